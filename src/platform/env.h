@@ -1,0 +1,84 @@
+// The one place that talks to the operating system about files. Everything above it is
+// tested with real files in a temporary directory; tests put an EnvWrapper in front of the
+// POSIX implementation to make chosen calls fail (short write, ENOSPC, EIO).
+//
+// Threads: an Env may be shared; a File belongs to one user at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/status.h"
+
+namespace dn {
+
+enum class OpenMode {
+  read,    // existing file, reading only
+  change,  // existing file, reading and writing (an index changed in place)
+  write,   // existing file, writing (records written into a data file)
+  create,  // create or empty the file, reading and writing
+};
+
+class File {
+ public:
+  virtual ~File() = default;
+  // Reads up to n bytes at offset into buf. *got receives the number of bytes read; fewer
+  // than n only at the end of the file, which is not an error. On error *got is undefined.
+  virtual Status read_at(std::int64_t offset, void* buf, std::size_t n, std::size_t* got) = 0;
+  // Writes all n bytes at offset. A write that stops short is an error (no_space).
+  virtual Status write_at(std::int64_t offset, const void* buf, std::size_t n) = 0;
+  virtual Status size(std::int64_t* out) = 0;
+  // Makes the written data durable (fdatasync).
+  virtual Status sync() = 0;
+  virtual const std::string& path() const = 0;
+
+  // Reads exactly n bytes or reports why not: a short read at the end of the file is
+  // `damaged` (the caller expected the bytes to be there).
+  Status read_exact(std::int64_t offset, void* buf, std::size_t n);
+};
+
+class Env {
+ public:
+  virtual ~Env() = default;
+  // Opens with a bounded retry for transient failures (a few seconds in all, then `busy`).
+  // A missing file is `not_found` at once (except for OpenMode::create).
+  virtual Status open_file(const std::string& path, OpenMode mode,
+                           std::unique_ptr<File>* out) = 0;
+  virtual bool file_exists(const std::string& path) = 0;
+  virtual Status remove_file(const std::string& path) = 0;
+  // Replaces `to` atomically when it exists.
+  virtual Status rename_file(const std::string& from, const std::string& to) = 0;
+  // Makes renames in the directory durable.
+  virtual Status sync_dir(const std::string& dir) = 0;
+};
+
+// The process-wide POSIX implementation. It holds no state.
+Env& posix_env();
+
+// Forwards every call to a target; tests derive from it and override one call.
+class EnvWrapper : public Env {
+ public:
+  explicit EnvWrapper(Env& target) : target_(target) {}
+  Status open_file(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override {
+    return target_.open_file(path, mode, out);
+  }
+  bool file_exists(const std::string& path) override { return target_.file_exists(path); }
+  Status remove_file(const std::string& path) override { return target_.remove_file(path); }
+  Status rename_file(const std::string& from, const std::string& to) override {
+    return target_.rename_file(from, to);
+  }
+  Status sync_dir(const std::string& dir) override { return target_.sync_dir(dir); }
+  Env& target() { return target_; }
+
+ private:
+  Env& target_;
+};
+
+// Convenience: the whole content of a file (tests, small files). Missing file: not_found.
+Status read_whole_file(Env& env, const std::string& path, std::string* out);
+// Creates or replaces a file with the given bytes.
+Status write_whole_file(Env& env, const std::string& path, const std::string& bytes);
+
+}  // namespace dn

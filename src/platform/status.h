@@ -1,0 +1,49 @@
+// Errors as values. A Status is either ok or carries a kind (what went wrong), the file it
+// concerns and, for system errors, the errno. Expected failures never travel as exceptions.
+// German wording for the user lives in one place: messages.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace dn {
+
+enum class ErrorKind : std::uint8_t {
+  ok,
+  not_found,  // the file does not exist
+  busy,       // the file stayed locked or unavailable through the bounded retry
+  io,         // any other system error while opening, reading or writing
+  no_space,   // the disk is full (ENOSPC) or a write stopped short
+  damaged,    // a store file contradicts its own format (short index, offset past the end, ...)
+  bad_input,  // input that cannot be used (bad command line, unreadable value)
+  cancelled,  // the user stopped the operation with ESC
+};
+
+class Status {
+ public:
+  Status() = default;
+  static Status error(ErrorKind kind, std::string file, int sys_errno = 0,
+                      std::string detail = {});
+
+  bool ok() const { return kind_ == ErrorKind::ok; }
+  ErrorKind kind() const { return kind_; }
+  const std::string& file() const { return file_; }
+  int sys_errno() const { return errno_; }
+  const std::string& detail() const { return detail_; }
+
+  // A short English description for logs and test failures (not shown to users).
+  std::string to_string() const;
+
+ private:
+  ErrorKind kind_ = ErrorKind::ok;
+  std::string file_;
+  int errno_ = 0;
+  std::string detail_;
+};
+
+// Keeps the first failure of a sequence of operations (the later ones are mostly its echo).
+inline void keep_first(Status& kept, const Status& s) {
+  if (kept.ok() && !s.ok()) kept = s;
+}
+
+}  // namespace dn

@@ -1,0 +1,47 @@
+// The four stores of one data directory, opened together at start.
+//
+// Threads: one thread at a time.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/env.h"
+#include "platform/status.h"
+
+namespace dn {
+
+class ArticleStore;
+class TextStore;
+class GroupStore;
+class DiscountStore;
+
+class StoreSet {
+ public:
+  // data_dir ends with '/'. Nothing is opened yet.
+  StoreSet(Env& env, std::string data_dir);
+  ~StoreSet();
+
+  // Creates every store whose index file is missing (both files; index FF FF FF FF, data
+  // file empty), reads the headers, loads the article and text indexes into memory and
+  // switches the article store to memory mode. A store that cannot be opened or is damaged
+  // gives a failing Status naming the file; the other stores are still opened.
+  Status open_stores();
+
+  ArticleStore& articles() { return *articles_; }
+  TextStore& texts() { return *texts_; }
+  GroupStore& groups() { return *groups_; }
+  DiscountStore& discounts() { return *discounts_; }
+  Env& env() { return env_; }
+  const std::string& data_dir() const { return data_dir_; }
+
+ private:
+  Env& env_;
+  std::string data_dir_;
+  std::unique_ptr<ArticleStore> articles_;
+  std::unique_ptr<TextStore> texts_;
+  std::unique_ptr<GroupStore> groups_;
+  std::unique_ptr<DiscountStore> discounts_;
+};
+
+}  // namespace dn

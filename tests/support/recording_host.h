@@ -31,9 +31,7 @@ class RecordingHost final : public Host {
     answers.pop_front();
     return a;
   }
-  void show_counter(Counter counter, long value) override {
-    counters.push_back({counter, value});
-  }
+  void show_counter(Counter counter, long value) override { counters.push_back({counter, value}); }
   void show_file_name(const std::string& path) override { file_names.push_back(path); }
   void beep() override { ++beeps; }
 

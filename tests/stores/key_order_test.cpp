@@ -59,7 +59,9 @@ TEST(KeyOrder, ProbeFindAgreesWithModel) {
           last, [&](std::int32_t p) { return (keys[p] > k) - (keys[p] < k); }, &pos);
       bool present = std::binary_search(keys.begin(), keys.end(), k);
       ASSERT_EQ(found, present) << "size " << size << " key " << k;
-      if (found) ASSERT_EQ(keys[pos], k);
+      if (found) {
+        ASSERT_EQ(keys[pos], k);
+      }
     }
   }
 }

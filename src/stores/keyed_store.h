@@ -46,6 +46,8 @@ class KeyedStore {
   KeyedStore& operator=(const KeyedStore&) = delete;
 
   const StoreLayout& layout() const { return layout_; }
+  Env& env() { return env_; }
+  const std::string& data_dir() const { return data_dir_; }
   std::string index_path() const { return data_dir_ + layout_.index_name; }
   std::string data_path() const { return data_dir_ + layout_.data_name; }
 

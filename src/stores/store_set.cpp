@@ -3,6 +3,7 @@
 #include "stores/article_store.h"
 #include "stores/discount_store.h"
 #include "stores/group_store.h"
+#include "stores/store_swap.h"
 #include "stores/text_store.h"
 
 namespace dn {
@@ -20,7 +21,7 @@ StoreSet::StoreSet(Env& env, std::string data_dir)
 StoreSet::~StoreSet() = default;
 
 Status StoreSet::open_stores() {
-  Status first;
+  Status first = finish_interrupted_swap(env_, data_dir_);
   keep_first(first, articles_->open());
   keep_first(first, discounts_->open());
   keep_first(first, texts_->open());

@@ -17,7 +17,8 @@ Status RecordCursor::read(std::int64_t offset, void* buf, std::size_t n) {
     }
     buffer_.resize(got);
     start_ = offset;
-    if (got < n) return Status::error(ErrorKind::damaged, file_->path(), 0, "record beyond the end");
+    if (got < n)
+      return Status::error(ErrorKind::damaged, file_->path(), 0, "record beyond the end");
   }
   std::memcpy(buf, buffer_.data() + (offset - start_), n);
   return {};

@@ -174,8 +174,10 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
     if (present && k.texts) {
       const std::int16_t length = load_i16(record + 18);
       body.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-      present = length >= 0 && cursor.read(offset + static_cast<std::int64_t>(kTextKeySize),
-                                           body.data(), body.size()).ok();
+      present =
+          length >= 0 &&
+          cursor.read(offset + static_cast<std::int64_t>(kTextKeySize), body.data(), body.size())
+              .ok();
     }
     if (!present) {
       ++r.dropped;

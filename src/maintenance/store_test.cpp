@@ -62,11 +62,10 @@ bool walk(KeyedStore& store, Host& host, const Walk& w, int* problems) {
     if (!entries.read(4 + i * static_cast<std::int64_t>(w.entry_size), entry, w.entry_size).ok()) {
       // The index ends before its header says.
       ++*problems;
-      host.show_message(
-          kCaption,
-          format_text("%s ist beschädigt: es fehlen %lld Einträge.", w.index_name,
-                      static_cast<long long>(last + 1 - i)),
-          Icon::warning);
+      host.show_message(kCaption,
+                        format_text("%s ist beschädigt: es fehlen %lld Einträge.", w.index_name,
+                                    static_cast<long long>(last + 1 - i)),
+                        Icon::warning);
       break;
     }
     const std::int64_t offset = load_i32(entry + w.entry_size - 4);
@@ -74,9 +73,9 @@ bool walk(KeyedStore& store, Host& host, const Walk& w, int* problems) {
     const bool read = records.read(offset, record, w.record_bytes).ok();
     if (!read || compare_keys(record, entry, w.key_width) != 0) {
       ++*problems;
-      host.show_message(kCaption,
-                        format_text(w.problem, ansi_to_utf8(field_text(entry, w.key_width)).c_str()),
-                        Icon::warning);
+      host.show_message(
+          kCaption, format_text(w.problem, ansi_to_utf8(field_text(entry, w.key_width)).c_str()),
+          Icon::warning);
     }
   }
   return true;
@@ -86,10 +85,20 @@ bool walk(KeyedStore& store, Host& host, const Walk& w, int* problems) {
 
 StoreTestResult test_stores(StoreSet& stores, Host& host) {
   StoreTestResult r;
-  const Walk articles{kArticleData, kArticleIndex,      kArticleEntrySize, kArticleKeySize,
-                      kArticleRecordSize, "Probleme mit Artikel Nr: %s", 0};
-  const Walk texts{kTextData,    kTextIndex, kTextEntrySize, kTextKeyStringSize, kTextKeySize,
-                   "Probleme mit Text Nr: %s", 50};
+  const Walk articles{kArticleData,
+                      kArticleIndex,
+                      kArticleEntrySize,
+                      kArticleKeySize,
+                      kArticleRecordSize,
+                      "Probleme mit Artikel Nr: %s",
+                      0};
+  const Walk texts{kTextData,
+                   kTextIndex,
+                   kTextEntrySize,
+                   kTextKeyStringSize,
+                   kTextKeySize,
+                   "Probleme mit Text Nr: %s",
+                   50};
   if (!walk(stores.articles().keyed(), host, articles, &r.problems) ||
       !walk(stores.texts().keyed(), host, texts, &r.problems)) {
     r.cancelled = true;

@@ -45,8 +45,9 @@ Status finish_interrupted_swap(Env& env, const std::string& data_dir) {
   if (!s.ok()) return s;
   const std::size_t nl = marker.find('\n');
   const std::string data_name = marker.substr(0, nl);
-  const std::string index_name =
-      nl == std::string::npos ? std::string() : marker.substr(nl + 1, marker.find('\n', nl + 1) - nl - 1);
+  const std::string index_name = nl == std::string::npos
+                                     ? std::string()
+                                     : marker.substr(nl + 1, marker.find('\n', nl + 1) - nl - 1);
   const bool known = (data_name == "ARTIKEL.DAT" && index_name == "ARTIKEL.IDX") ||
                      (data_name == "TEXT.DAT" && index_name == "TEXT.IDX");
   if (!known) {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "maintenance/record_cursor.h"
+#include "platform/buffered_file.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "stores/article_store.h"

@@ -13,6 +13,9 @@ namespace dn {
 namespace {
 constexpr std::size_t kPendingLimit = 8u << 20;  // appended bytes kept before a write
 constexpr std::size_t kStagingSize = 1u << 20;   // block size when writing an index
+constexpr std::size_t kSmallDataFile = 1u << 20;  // data files kept whole while read
+constexpr std::size_t kWindowSize = 256u << 10;   // read ahead of an ascending walk
+constexpr std::size_t kWindowGap = 64u << 10;     // how far a read may skip and still ascend
 }  // namespace
 
 KeyedStore::KeyedStore(Env& env, std::string data_dir, StoreLayout layout)
@@ -48,6 +51,9 @@ Status KeyedStore::create_or_open() {
 }
 
 Status KeyedStore::load_index() {
+  // The data file may have changed with the index: look at it afresh too.
+  Status flushed = close_files();
+  if (!flushed.ok()) return flushed;
   FileStamp stamp;
   Status s = env_.stat_file(index_path(), &stamp);
   if (!s.ok()) return s;
@@ -318,21 +324,59 @@ Status KeyedStore::data_length(std::int64_t* out) {
   return {};
 }
 
-Status KeyedStore::read_data_some(std::int64_t offset, void* buf, std::size_t n, std::size_t* got) {
+Status KeyedStore::read_data_some(std::int64_t offset, void* buf, std::size_t n,
+                                  std::size_t* got) {
   Status s = open_data();
   if (!s.ok()) return s;
   if (offset < 0) return Status::error(ErrorKind::damaged, data_path(), 0, "negative offset");
   const std::int64_t end = offset + static_cast<std::int64_t>(n);
-  if (pending_.empty() || end <= data_disk_end_) return data_->read_at(offset, buf, n, got);
-  if (offset >= data_disk_end_) {
-    const std::size_t from = static_cast<std::size_t>(offset - data_disk_end_);
-    const std::size_t avail = from < pending_.size() ? pending_.size() - from : 0;
-    *got = std::min(avail, n);
-    std::memcpy(buf, pending_.data() + from, *got);
+  if (!pending_.empty() && end > data_disk_end_) {
+    if (offset >= data_disk_end_) {
+      const std::size_t from = static_cast<std::size_t>(offset - data_disk_end_);
+      const std::size_t avail = from < pending_.size() ? pending_.size() - from : 0;
+      *got = std::min(avail, n);
+      std::memcpy(buf, pending_.data() + from, *got);
+      return {};
+    }
+    s = flush_pending();
+    if (!s.ok()) return s;
+  }
+  return read_through_window(offset, buf, n, got);
+}
+
+Status KeyedStore::read_through_window(std::int64_t offset, void* buf, std::size_t n,
+                                       std::size_t* got) {
+  const std::int64_t end = offset + static_cast<std::int64_t>(n);
+  const std::int64_t window_end = window_start_ + static_cast<std::int64_t>(window_.size());
+  if (window_start_ >= 0 && offset >= window_start_ && end <= window_end) {
+    std::memcpy(buf, window_.data() + (offset - window_start_), n);
+    *got = n;
+    last_read_end_ = end;
     return {};
   }
-  s = flush_pending();
-  if (!s.ok()) return s;
+  // Small files are kept whole; walks that read ascending offsets get a window ahead.
+  const bool small = data_disk_end_ <= static_cast<std::int64_t>(kSmallDataFile);
+  const bool ascending = last_read_end_ >= 0 && offset >= last_read_end_ &&
+                         offset - last_read_end_ < static_cast<std::int64_t>(kWindowGap);
+  last_read_end_ = end;
+  if ((small || ascending) && end <= data_disk_end_) {
+    const std::int64_t start = small ? 0 : offset;
+    const std::int64_t want =
+        small ? data_disk_end_ : std::min<std::int64_t>(data_disk_end_ - offset, kWindowSize);
+    window_.resize(static_cast<std::size_t>(std::max<std::int64_t>(want, static_cast<std::int64_t>(n))));
+    std::size_t have = 0;
+    Status s = data_->read_at(start, window_.data(), window_.size(), &have);
+    if (!s.ok()) {
+      window_start_ = -1;
+      return s;
+    }
+    window_.resize(have);
+    window_start_ = start;
+    const std::size_t from = static_cast<std::size_t>(offset - start);
+    *got = from < have ? std::min(n, have - from) : 0;
+    std::memcpy(buf, window_.data() + from, *got);
+    return {};
+  }
   return data_->read_at(offset, buf, n, got);
 }
 
@@ -345,6 +389,7 @@ Status KeyedStore::read_data(std::int64_t offset, void* buf, std::size_t n) {
 }
 
 Status KeyedStore::write_data(std::int64_t offset, const void* buf, std::size_t n) {
+  window_start_ = -1;
   Status s = open_data();
   if (!s.ok()) return s;
   if (!data_writable_) return Status::error(ErrorKind::io, data_path(), 0, "read-only");
@@ -382,6 +427,7 @@ Status KeyedStore::flush_pending() {
 }
 
 Status KeyedStore::discard_data() {
+  window_start_ = -1;
   if (!data_writable_) return Status::error(ErrorKind::io, data_path(), 0, "read-only");
   pending_.clear();
   Status s = data_->truncate(0);
@@ -395,6 +441,8 @@ Status KeyedStore::end_bulk() {
 }
 
 Status KeyedStore::close_files() {
+  window_start_ = -1;
+  last_read_end_ = -1;
   Status s = flush_pending();
   data_.reset();
   return s;

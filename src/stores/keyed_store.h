@@ -12,7 +12,9 @@
 // carried over, since the file is never made shorter.
 //
 // Bulk work. Between begin_bulk() and end_bulk() records appended to the data file are
-// collected in memory and written in large blocks; reads see them all the same.
+// collected in memory and written in large blocks; reads see them all the same. Reads that
+// walk ascending offsets, and all reads of a small data file, go through a window kept in
+// memory, so a walk over a million records costs a few hundred reads, not a million.
 //
 // Errors. Every operation that touches a file returns a Status. A damaged index (shorter
 // than its header promises, a header below -1) is loaded as far as it is whole and reported
@@ -113,6 +115,7 @@ class KeyedStore {
   Status open_data();
   Status flush_pending();
   Status discard_data();
+  Status read_through_window(std::int64_t offset, void* buf, std::size_t n, std::size_t* got);
 
   Env& env_;
   std::string data_dir_;
@@ -130,6 +133,10 @@ class KeyedStore {
   std::int64_t data_disk_end_ = 0;  // length of the data file on disk
   bool bulk_ = false;
   std::string pending_;  // appended bytes not yet on disk, starting at data_disk_end_
+  // Read window over the data file; cleared by every write.
+  std::string window_;
+  std::int64_t window_start_ = -1;
+  std::int64_t last_read_end_ = -1;
 };
 
 }  // namespace dn

@@ -1,4 +1,4 @@
-#include "maintenance/record_cursor.h"
+#include "platform/buffered_file.h"
 
 #include <cstring>
 

@@ -45,15 +45,17 @@ bool ArticleStore::article_read(ArticleRecord* out, std::int32_t position, int l
 void ArticleStore::lookup_groups(const ArticleRecord& rec) {
   main_group_record.clear();
   product_group_record.clear();
+  main_group_found = product_group_found = false;
   if (rec.bytes[57] == 0) return;
   std::memcpy(main_group_record.bytes.data(), rec.bytes.data() + 57, 3);
   std::memcpy(product_group_record.bytes.data(), rec.bytes.data() + 57, kGroupKeySize);
   product_group_record.bytes[13] = 0;
   if (groups_ == nullptr) return;
   std::int32_t pos = 0;
-  if (groups_->group_find(main_group_record, &pos)) groups_->group_read(&main_group_record, pos);
+  if (groups_->group_find(main_group_record, &pos))
+    main_group_found = groups_->group_read(&main_group_record, pos);
   if (rec.bytes[60] != 0 && groups_->group_find(product_group_record, &pos))
-    groups_->group_read(&product_group_record, pos);
+    product_group_found = groups_->group_read(&product_group_record, pos);
 }
 
 void ArticleStore::lookup_texts(const ArticleRecord& rec) {

@@ -60,6 +60,9 @@ class ArticleStore {
   // Lookup results of article_read (levels 1 and 2).
   GroupRecord main_group_record;
   GroupRecord product_group_record;
+  // Whether the two records came from the product-group store (not just the article's code).
+  bool main_group_found = false;
+  bool product_group_found = false;
 
   const Status& last_error() const { return last_error_; }
   void clear_error() { last_error_ = {}; }

@@ -20,6 +20,23 @@ StoreSet::StoreSet(Env& env, std::string data_dir)
 
 StoreSet::~StoreSet() = default;
 
+ScanScope::ScanScope(StoreSet& stores) : stores_(stores) {
+  KeyedStore* all[4] = {&stores.articles().keyed(), &stores.texts().keyed(),
+                        &stores.groups().keyed(), &stores.discounts().keyed()};
+  for (int i = 0; i < 4; ++i) {
+    modes_[i] = all[i]->in_memory();
+    // Bring each copy up to date with its file before trusting it.
+    if (!modes_[i]) (void)all[i]->refresh();
+    all[i]->set_in_memory(true);
+  }
+}
+
+ScanScope::~ScanScope() {
+  KeyedStore* all[4] = {&stores_.articles().keyed(), &stores_.texts().keyed(),
+                        &stores_.groups().keyed(), &stores_.discounts().keyed()};
+  for (int i = 0; i < 4; ++i) all[i]->set_in_memory(modes_[i]);
+}
+
 Status StoreSet::open_stores() {
   Status first = finish_interrupted_swap(env_, data_dir_);
   keep_first(first, articles_->open());

@@ -90,6 +90,26 @@ class EnvWrapper : public Env {
   Env& target_;
 };
 
+// Forwards every call to a wrapped file; tests derive from it to make one call fail.
+class FileWrapper : public File {
+ public:
+  explicit FileWrapper(std::unique_ptr<File> target) : target_(std::move(target)) {}
+  Status read_at(std::int64_t offset, void* buf, std::size_t n, std::size_t* got) override {
+    return target_->read_at(offset, buf, n, got);
+  }
+  Status write_at(std::int64_t offset, const void* buf, std::size_t n) override {
+    return target_->write_at(offset, buf, n);
+  }
+  Status size(std::int64_t* out) override { return target_->size(out); }
+  Status truncate(std::int64_t size) override { return target_->truncate(size); }
+  Status sync() override { return target_->sync(); }
+  const std::string& path() const override { return target_->path(); }
+  File& target() { return *target_; }
+
+ private:
+  std::unique_ptr<File> target_;
+};
+
 // Convenience: the whole content of a file (tests, small files). Missing file: not_found.
 Status read_whole_file(Env& env, const std::string& path, std::string* out);
 // Creates or replaces a file with the given bytes.

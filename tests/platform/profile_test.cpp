@@ -183,26 +183,20 @@ class FaultEnv : public EnvWrapper {
   }
 
  private:
-  class FaultyFile : public File {
+  class FaultyFile : public FileWrapper {
    public:
-    FaultyFile(std::unique_ptr<File> file, Fault fault) : file_(std::move(file)), fault_(fault) {}
-    Status read_at(std::int64_t offset, void* buf, std::size_t n, std::size_t* got) override {
-      return file_->read_at(offset, buf, n, got);
-    }
+    FaultyFile(std::unique_ptr<File> file, Fault fault) : FileWrapper(std::move(file)), fault_(fault) {}
     Status write_at(std::int64_t offset, const void* buf, std::size_t n) override {
-      if (fault_ != Fault::write_temp) return file_->write_at(offset, buf, n);
-      file_->write_at(offset, buf, n / 2);
+      if (fault_ != Fault::write_temp) return target().write_at(offset, buf, n);
+      target().write_at(offset, buf, n / 2);
       return Status::error(ErrorKind::no_space, path(), 28, "injected");
     }
-    Status size(std::int64_t* out) override { return file_->size(out); }
     Status sync() override {
       if (fault_ == Fault::sync_temp) return Status::error(ErrorKind::io, path(), 5, "injected");
-      return file_->sync();
+      return target().sync();
     }
-    const std::string& path() const override { return file_->path(); }
 
    private:
-    std::unique_ptr<File> file_;
     Fault fault_;
   };
 

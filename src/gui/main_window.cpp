@@ -61,7 +61,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   Status s = session_.config().store_interactive_end(to_rect(frameGeometry()),
-                                                     session_.data_currency, session_.show_in_euro);
+                                                     session_.prices.data_currency, session_.prices.show_in_euro);
   if (!s.ok()) {
     QMessageBox::warning(this, kCaption,
                          QString::fromUtf8("Die Einstellungen konnten nicht gespeichert werden. " +

@@ -50,11 +50,11 @@ int run_unattended(Env& env, const UnattendedRequest& request, ImportMode mode,
       break;
   }
   session.load_currency();
-  const std::int16_t currency_at_start = session.data_currency;
+  const std::int16_t currency_at_start = session.prices.data_currency;
   NullHost host;
   session.result_code = import(session, mode, request.path, host);
   Config config = session.config();
-  Status s = config.store_unattended_end(currency_at_start, session.data_currency);
+  Status s = config.store_unattended_end(currency_at_start, session.prices.data_currency);
   if (!s.ok()) {
     err << "Die W\u00e4hrung konnte nicht gespeichert werden. " << file_failure_text(s) << '\n';
   }

@@ -27,15 +27,16 @@ StartResult Session::start(const std::string& lock_path) {
     return StartResult::failed;
   }
   Config cfg = config();
-  copper_price = cfg.load_copper_price();
-  markup_factor = cfg.load_markup_factor();
+  prices.copper_price = cfg.load_copper_price();
+  prices.markup_factor = cfg.load_markup_factor();
   return StartResult::ready;
 }
 
 void Session::load_currency() {
   Config cfg = config();
-  data_currency = cfg.load_data_currency();
-  show_in_euro = cfg.load_show_in_euro();
+  prices.data_currency = cfg.load_data_currency();
+  prices.show_in_euro = cfg.load_show_in_euro();
+  prices.euro_factor = derive_euro_factor(prices.data_currency, prices.show_in_euro);
 }
 
 std::string file_failure_text(const Status& status) {

@@ -15,6 +15,7 @@
 #include "platform/env.h"
 #include "platform/instance_lock.h"
 #include "platform/status.h"
+#include "browse/price_settings.h"
 #include "shell/config.h"
 #include "stores/store_set.h"
 
@@ -55,17 +56,14 @@ class Session {
   // Requires start() == ready.
   StoreSet& stores() { return *stores_; }
 
-  // Reads WAEHRUNG and EURO into data_currency and show_in_euro (interactive start; the
+  // Reads WAEHRUNG and EURO into prices and derives euro_factor (interactive start; the
   // unattended run reads WAEHRUNG as well, to know whether the import changed it).
   void load_currency();
 
-  // The values the process owns. They stay plain members so the price settings of the
-  // browse layer can take them over as they are.
-  std::int16_t data_currency = 0;
-  std::int32_t show_in_euro = 0;
-  std::int32_t copper_price = 15000;
-  float markup_factor = 1.0f;
-  std::int16_t result_code = 0;  // the last import's result, the process exit code
+  // The price settings the process owns (copper and markup loaded by start(), currency by
+  // load_currency()), and the last import's result, the process exit code.
+  PriceSettings prices;
+  std::int16_t result_code = 0;
 
  private:
   Env& env_;

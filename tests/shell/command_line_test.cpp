@@ -68,7 +68,7 @@ class UnattendedRun : public ::testing::Test {
   ImportRunner import_ = [this](Session& session, ImportMode mode, const std::string& path,
                                 Host& host) {
     calls_.push_back({mode, path, host.interactive(), session.data_dir()});
-    if (import_sets_currency_ >= 0) session.data_currency = import_sets_currency_;
+    if (import_sets_currency_ >= 0) session.prices.data_currency = import_sets_currency_;
     return import_result_;
   };
 

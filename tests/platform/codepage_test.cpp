@@ -30,22 +30,20 @@ TEST(Codepage, OemTableAgreesWithIconvForEveryByte) {
   for (int b = 0; b < 256; ++b) {
     std::optional<std::string> want = iconv_convert("CP850", "WINDOWS-1252", std::string(1, b));
     unsigned char expected = want ? static_cast<unsigned char>((*want)[0]) : '?';
-    if (b < 0x80) EXPECT_EQ(expected, b) << "byte " << b;
+    if (b < 0x80) {
+      EXPECT_EQ(expected, b) << "byte " << b;
+    }
     EXPECT_EQ(oem_to_ansi(static_cast<unsigned char>(b)), expected) << "byte " << b;
   }
 }
 
 TEST(Codepage, OemLineConvertsInPlaceAndKeepsPositions) {
-  // "Größe 1/2 ▒" in code page 850: ö 0x94, ß 0xE1, ½ 0xAB, shading 0xB1.
-  std::string line =
-      "Gr\x94\xE1"
-      "e \xAB \xB1;";
+  // "Maß ö ½ ▒;" in code page 850: ß 0xE1, ö 0x94, ½ 0xAB, shading 0xB1.
+  std::string line = "Ma\xE1 \x94 \xAB \xB1;";
   std::string copy(line.size(), '\0');
   oem_to_ansi(line.data(), copy.data(), line.size());
   oem_to_ansi(line.data(), line.data(), line.size());
-  EXPECT_EQ(copy,
-            "Gr\xF6\xDF"
-            "e \xBD ?;");
+  EXPECT_EQ(copy, "Ma\xDF \xF6 \xBD ?;");
   EXPECT_EQ(line, copy);
 }
 
@@ -70,27 +68,18 @@ TEST(Codepage, Utf8ToAnsiReplacesWhatItCannotShow) {
     const char* utf8;
     const char* ansi;
   } cases[] = {
-      {"Stra\xC3\x9F"
-       "e",
-       "Stra\xDF"
-       "e"},                           // ß
-      {"10 \xE2\x82\xAC", "10 \x80"},  // euro sign
-      {"a\xE2\x86\x92"
-       "b",
-       "a?b"},                       // arrow: no such character
+      {"gro\u00DF", "gro\xDF"},      // sharp s
+      {"10 \u20AC", "10 \x80"},      // euro sign
+      {"a\u2192b", "a?b"},           // arrow: no such character
       {"\xF0\x9F\x98\x80", "?"},     // outside the BMP
       {"\xC2\x81", "?"},             // C1 control, undefined in 1252
       {"\xC0\xAF", "??"},            // overlong "/"
       {"\xE0\x80\x80", "???"},       // overlong NUL
       {"\xED\xA0\x80", "???"},       // surrogate
       {"\xF4\x90\x80\x80", "????"},  // beyond U+10FFFF
-      {"\xE2\x82"
-       "A",
-       "?A"},           // cut sequence, decoding resumes
-      {"x\xC3", "x?"},  // cut at the end of the text
-      {"\x80"
-       "a",
-       "?a"},  // stray continuation byte
+      {"\xE2\x82!", "?!"},           // cut sequence, decoding resumes
+      {"x\xC3", "x?"},               // cut at the end of the text
+      {"\x80!", "?!"},               // stray continuation byte
   };
   for (const Case& c : cases) EXPECT_EQ(utf8_to_ansi(c.utf8), c.ansi) << c.utf8;
 }

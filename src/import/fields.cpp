@@ -67,21 +67,6 @@ bool too_large(std::string_view mantissa, std::int64_t exponent) {
 
 }  // namespace
 
-Field FieldCursor::next() {
-  if (done_) return std::nullopt;
-  const char* start = pos_;
-  const auto* semi = static_cast<const char*>(std::memchr(pos_, ';', end_ - pos_));
-  const char* stop = semi != nullptr ? semi : end_;
-  if (semi != nullptr) {
-    pos_ = semi + 1;
-  } else {
-    pos_ = end_;
-    done_ = true;
-  }
-  if (stop == start) return std::nullopt;
-  return std::string_view(start, static_cast<std::size_t>(stop - start));
-}
-
 std::int32_t parse_int32(Field field) {
   return clamp_to<std::int32_t>(parse_wide(field));
 }

@@ -28,8 +28,22 @@ class FieldCursor {
       : pos_(line.data()), end_(line.data() + line.size()), done_(false) {}
 
   // The next field: the text up to the next ';' or the end of the line, or nullopt when
-  // that text is empty or the line has been used up.
-  Field next();
+  // that text is empty or the line has been used up. Inline with a plain loop: fields are
+  // short, and this runs for every field of every record.
+  Field next() {
+    if (done_) return std::nullopt;
+    const char* start = pos_;
+    const char* stop = pos_;
+    while (stop != end_ && *stop != ';') ++stop;
+    if (stop != end_) {
+      pos_ = stop + 1;
+    } else {
+      pos_ = end_;
+      done_ = true;
+    }
+    if (stop == start) return std::nullopt;
+    return std::string_view(start, static_cast<std::size_t>(stop - start));
+  }
   // Passes over n fields (absent ones included).
   void skip(int n) {
     for (int i = 0; i < n; ++i) next();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace dn {
 
@@ -76,7 +77,20 @@ unsigned char oem_to_ansi(unsigned char c) {
 void oem_to_ansi(const char* in, char* out, std::size_t n) {
   const auto* src = reinterpret_cast<const unsigned char*>(in);
   auto* dst = reinterpret_cast<unsigned char*>(out);
-  for (std::size_t i = 0; i < n; ++i) dst[i] = kOemToAnsi[src[i]];
+  std::size_t i = 0;
+  // Most of a DATANORM line is ASCII, which passes unchanged: eight bytes at a time while
+  // none of them has its high bit set.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, src + i, 8);
+    if ((word & kHighBits) == 0) {
+      std::memcpy(dst + i, &word, 8);
+    } else {
+      for (std::size_t k = i; k < i + 8; ++k) dst[k] = kOemToAnsi[src[k]];
+    }
+  }
+  for (; i < n; ++i) dst[i] = kOemToAnsi[src[i]];
 }
 
 std::string ansi_to_utf8(std::string_view ansi) {

@@ -18,7 +18,7 @@ class RecordingHost final : public Host {
     Icon icon;
   };
 
-  bool interactive() const override { return true; }
+  bool interactive() const override { return is_interactive; }
   void show_message(const std::string& caption, const std::string& text, Icon icon) override {
     messages.push_back({caption, text, icon});
   }
@@ -35,6 +35,7 @@ class RecordingHost final : public Host {
   void show_file_name(const std::string& path) override { file_names.push_back(path); }
   void beep() override { ++beeps; }
 
+  bool is_interactive = true;  // false: behave like the host of an unattended run
   std::vector<Message> messages;
   std::vector<Message> questions;
   std::deque<bool> answers;  // scripted answers to ask_yes_no

@@ -11,8 +11,8 @@
 namespace dn {
 
 namespace {
-constexpr std::size_t kPendingLimit = 8u << 20;  // appended bytes kept before a write
-constexpr std::size_t kStagingSize = 1u << 20;   // block size when writing an index
+constexpr std::size_t kPendingLimit = 8u << 20;   // appended bytes kept before a write
+constexpr std::size_t kStagingSize = 1u << 20;    // block size when writing an index
 constexpr std::size_t kSmallDataFile = 1u << 20;  // data files kept whole while read
 constexpr std::size_t kWindowSize = 256u << 10;   // read ahead of an ascending walk
 constexpr std::size_t kWindowGap = 64u << 10;     // how far a read may skip and still ascend
@@ -324,8 +324,7 @@ Status KeyedStore::data_length(std::int64_t* out) {
   return {};
 }
 
-Status KeyedStore::read_data_some(std::int64_t offset, void* buf, std::size_t n,
-                                  std::size_t* got) {
+Status KeyedStore::read_data_some(std::int64_t offset, void* buf, std::size_t n, std::size_t* got) {
   Status s = open_data();
   if (!s.ok()) return s;
   if (offset < 0) return Status::error(ErrorKind::damaged, data_path(), 0, "negative offset");
@@ -363,7 +362,8 @@ Status KeyedStore::read_through_window(std::int64_t offset, void* buf, std::size
     const std::int64_t start = small ? 0 : offset;
     const std::int64_t want =
         small ? data_disk_end_ : std::min<std::int64_t>(data_disk_end_ - offset, kWindowSize);
-    window_.resize(static_cast<std::size_t>(std::max<std::int64_t>(want, static_cast<std::int64_t>(n))));
+    window_.resize(
+        static_cast<std::size_t>(std::max<std::int64_t>(want, static_cast<std::int64_t>(n))));
     std::size_t have = 0;
     Status s = data_->read_at(start, window_.data(), window_.size(), &have);
     if (!s.ok()) {

@@ -1,0 +1,143 @@
+#include "browse/search.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/messages.h"
+#include "stores/article_store.h"
+#include "stores/text_store.h"
+
+namespace dn {
+
+namespace {
+
+unsigned char upper_ascii(unsigned char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+}
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(upper_ascii(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Does the upper-cased needle occur in the haystack, compared in upper case for a-z?
+bool contains_upper(std::string_view haystack, std::string_view needle) {
+  if (needle.empty()) return true;
+  if (needle.size() > haystack.size()) return false;
+  const unsigned char first = static_cast<unsigned char>(needle[0]);
+  const std::size_t last_start = haystack.size() - needle.size();
+  for (std::size_t i = 0; i <= last_start; ++i) {
+    if (upper_ascii(static_cast<unsigned char>(haystack[i])) != first) continue;
+    std::size_t k = 1;
+    while (k < needle.size() && upper_ascii(static_cast<unsigned char>(haystack[i + k])) ==
+                                    static_cast<unsigned char>(needle[k]))
+      ++k;
+    if (k == needle.size()) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> split(std::string_view term, std::string_view separators) {
+  std::vector<std::string> tokens;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= term.size(); ++i) {
+    if (i == term.size() || separators.find(term[i]) != std::string_view::npos) {
+      if (i > start) tokens.push_back(upper(term.substr(start, i - start)));
+      start = i + 1;
+    }
+  }
+  return tokens;
+}
+
+}  // namespace
+
+SearchResult search_articles(StoreSet& stores, std::string_view term, SearchOptions options,
+                             Host& host) {
+  SearchResult result;
+  term = term.substr(0, std::min(term.size(), kSearchTermLength));
+  ScanScope scope(stores);
+  ArticleStore& articles = stores.articles();
+  TextStore& texts = stores.texts();
+  KeyedStore& index = articles.keyed();
+  const std::int32_t last = index.last();
+  const std::vector<std::string> tokens = split(term, options.any() ? "#" : ", ");
+  const int level = options.long_texts ? 2 : options.groups ? 1 : 0;
+  ArticleRecord record;
+
+  for (std::int32_t i = 0; i <= last; ++i) {
+    const int percent = static_cast<int>(100 * static_cast<std::int64_t>(i + 1) / (last + 1));
+    if (host.progress_poll(percent)) {
+      result.cancelled = true;
+      break;
+    }
+    bool match = true;
+    if (!options.any()) {
+      const std::string_view key = field_text(index.entry(i), kArticleKeySize);
+      for (const std::string& t : tokens) {
+        if (!contains_upper(key, t)) {
+          match = false;
+          break;
+        }
+      }
+      if (!match) continue;
+      if (!articles.article_read(&record, i, 0)) continue;
+    } else {
+      if (!articles.article_read(&record, i, level)) continue;
+      const std::string_view fields[] = {
+          record.number(),
+          record.text(article_field::type),
+          record.text(article_field::short_text1),
+          record.text(article_field::short_text2),
+          record.text(article_field::supplier),
+          options.groups ? articles.product_group_record.name() : std::string_view(),
+          options.groups ? articles.main_group_record.name() : std::string_view(),
+          options.long_texts ? std::string_view(texts.long_text()) : std::string_view(),
+          options.long_texts ? std::string_view(texts.text_block()) : std::string_view(),
+      };
+      for (const std::string& t : tokens) {
+        bool found = false;
+        for (std::string_view f : fields) {
+          if (contains_upper(f, t)) {
+            found = true;
+            break;
+          }
+        }
+        if (!found) {
+          match = false;
+          break;
+        }
+      }
+      if (!match) continue;
+    }
+    std::string entry(record.number());
+    entry += ", ";
+    entry += record.text(article_field::type);
+    result.hits.push_back({std::move(entry), i});
+    if (result.limit_reached()) break;
+  }
+  return result;
+}
+
+std::string search_result_line(const SearchResult& result) {
+  if (result.limit_reached()) return "ACHTUNG! Noch weitere Artikel vorhanden";
+  return format_text("%d Artikel gefunden", static_cast<int>(result.hits.size()));
+}
+
+std::vector<SearchHit> sorted_for_list(std::vector<SearchHit> hits) {
+  // Letters compare without regard to case, as a sorted list box orders its entries; the
+  // rest by byte value.
+  auto less = [](const SearchHit& a, const SearchHit& b) {
+    const std::size_t n = std::min(a.entry.size(), b.entry.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      unsigned char x = upper_ascii(static_cast<unsigned char>(a.entry[i]));
+      unsigned char y = upper_ascii(static_cast<unsigned char>(b.entry[i]));
+      if (x != y) return x < y;
+    }
+    return a.entry.size() < b.entry.size();
+  };
+  std::stable_sort(hits.begin(), hits.end(), less);
+  return hits;
+}
+
+}  // namespace dn

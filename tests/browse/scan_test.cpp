@@ -1,0 +1,220 @@
+// Walks over the article store: stepping through the selection, the search and the export.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "browse/export.h"
+#include "browse/export_text.h"
+#include "browse/search.h"
+#include "browse/selection.h"
+#include "browse/step.h"
+#include "stores/article_store.h"
+#include "stores/group_store.h"
+#include "stores/text_store.h"
+#include "support/recording_host.h"
+#include "support/temp_dir.h"
+
+namespace dn {
+namespace {
+
+using test::RecordingHost;
+using test::TempDir;
+
+struct Fixture {
+  TempDir dir;
+  StoreSet stores{posix_env(), dir.path()};
+  RecordingHost host;
+  Fixture() { EXPECT_TRUE(stores.open_stores().ok()); }
+
+  ArticleRecord add(const std::string& number, const std::string& type = "",
+                    const std::string& text1 = "", const std::string& supplier = "") {
+    ArticleRecord r;
+    r.set_text(article_field::number, number);
+    r.set_text(article_field::type, type);
+    r.set_text(article_field::short_text1, text1);
+    r.set_text(article_field::supplier, supplier);
+    r.set_i16(article_field::price_unit, 1);
+    std::int32_t pos = 0;
+    EXPECT_TRUE(stores.articles().article_write(r, &pos, true).ok());
+    return r;
+  }
+  void add_group(const std::string& key, const std::string& name) {
+    GroupRecord g;
+    std::memcpy(g.bytes.data(), key.data(), key.size());
+    g.set_name(name);
+    std::int32_t pos = 0;
+    ASSERT_TRUE(stores.groups().group_insert(g, &pos).ok());
+  }
+  void add_text(char marker, const std::string& number, const std::string& body) {
+    TextKey key;
+    key.set(marker, number);
+    std::memcpy(stores.texts().text_block(), body.c_str(), body.size() + 1);
+    key.set_body_length(static_cast<std::int16_t>(body.size() + 1));
+    std::int32_t pos = 0;
+    ASSERT_TRUE(stores.texts().text_write(key, &pos, true).ok());
+  }
+  std::vector<std::string> search(const std::string& term, SearchOptions options = {}) {
+    std::vector<std::string> numbers;
+    for (const SearchHit& h : search_articles(stores, term, options, host).hits)
+      numbers.push_back(h.entry.substr(0, h.entry.find(',')));
+    return numbers;
+  }
+};
+
+ArticleRecord criteria(const std::string& number, const std::string& text1 = "") {
+  ArticleRecord c;
+  c.set_text(article_field::number, number);
+  c.set_text(article_field::short_text1, text1);
+  return c;
+}
+
+TEST(Step, WalksMatchesOnlyAndStopsAtBothEnds) {
+  Fixture f;
+  f.add("10", "", "Kabel NYM");
+  f.add("20", "", "Dose");
+  f.add("30", "", "KABEL grau");
+  f.add("40", "",
+        "K\xDC"
+        "HL");  // KÜHL
+  const ArticleRecord kabel = criteria("", "kabel");
+  std::int32_t pos = -1;
+  ASSERT_TRUE(step_to_match(f.stores, kabel, &pos, StepDirection::next));
+  EXPECT_EQ(pos, 0);
+  ASSERT_TRUE(step_to_match(f.stores, kabel, &pos, StepDirection::next));
+  EXPECT_EQ(pos, 2);
+  EXPECT_FALSE(step_to_match(f.stores, kabel, &pos, StepDirection::next));
+  EXPECT_EQ(pos, 2);
+  ASSERT_TRUE(step_to_match(f.stores, kabel, &pos, StepDirection::previous));
+  EXPECT_EQ(pos, 0);
+  EXPECT_FALSE(step_to_match(f.stores, kabel, &pos, StepDirection::previous));
+
+  // Only a-z are folded: the pattern kühl does not find KÜHL.
+  pos = -1;
+  EXPECT_FALSE(step_to_match(f.stores, criteria("", "k\xFChl"), &pos, StepDirection::next));
+  // "#" alone matches nothing; the no-selection pattern matches everything.
+  EXPECT_FALSE(step_to_match(f.stores, criteria("#"), &pos, StepDirection::next));
+  pos = -1;
+  ASSERT_TRUE(step_to_match(f.stores, criteria(std::string(no_selection_pattern)), &pos,
+                            StepDirection::next));
+  EXPECT_EQ(pos, 0);
+  // Behind the last article (after deletions): next finds nothing, previous starts at the end.
+  pos = 9;
+  EXPECT_FALSE(step_to_match(f.stores, criteria("#x"), &pos, StepDirection::next));
+  ASSERT_TRUE(step_to_match(f.stores, criteria("#x"), &pos, StepDirection::previous));
+  EXPECT_EQ(pos, 3);
+}
+
+TEST(Search, TokensOnTheNumberWithoutOptions) {
+  Fixture f;
+  for (const char* n : {"561234", "1234", "12-56-34", "AB1234C56", "ab"}) f.add(n);
+  EXPECT_EQ(f.search("1234 56"), (std::vector<std::string>{"561234", "AB1234C56"}));
+  EXPECT_EQ(f.search("56,1234"), (std::vector<std::string>{"561234", "AB1234C56"}));
+  EXPECT_EQ(f.search("c56 ab"), (std::vector<std::string>{"AB1234C56"}));
+  EXPECT_EQ(f.search(" , ").size(), 5u);
+  // Cut to 15 characters: the tail "X" is not part of the term.
+  EXPECT_EQ(f.search("1234           X"),
+            (std::vector<std::string>{"1234", "561234", "AB1234C56"}));
+}
+
+TEST(Search, TokensAtHashOverFieldsGroupsAndLongTexts) {
+  Fixture f;
+  f.add_group("KAB", "Leitungen");
+  f.add_text('{', "7", "Mantel grau");
+  ArticleRecord a = f.add("1", "Kabel", "grau");
+  ArticleRecord b = f.add("2", "kabel grau", "");
+  ArticleRecord c;
+  c.set_text(article_field::number, "3");
+  c.set_text(article_field::type, "Kabel");
+  c.set_main_group("KAB");
+  c.set_text(article_field::long_text_key, "7");
+  std::int32_t pos = 0;
+  ASSERT_TRUE(f.stores.articles().article_write(c, &pos, true).ok());
+
+  SearchOptions all{true, false, false};
+  EXPECT_EQ(f.search("kabel#grau", all), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(f.search("kabel grau", all), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(f.search("leitung", all), std::vector<std::string>{});
+  EXPECT_EQ(f.search("leitung", {true, true, false}), (std::vector<std::string>{"3"}));
+  EXPECT_EQ(f.search("mantel#kabel", {true, false, true}), (std::vector<std::string>{"3"}));
+  EXPECT_EQ(f.search("##", all).size(), 3u);
+}
+
+TEST(Search, StopsAtFiveHundredAndSaysSo) {
+  Fixture f;
+  f.stores.articles().set_article_index_in_memory(true);
+  for (int i = 0; i < 501; ++i) f.add(std::to_string(10000 + i));
+  SearchResult r = search_articles(f.stores, "1", {}, f.host);
+  EXPECT_EQ(r.hits.size(), 500u);
+  EXPECT_EQ(search_result_line(r), "ACHTUNG! Noch weitere Artikel vorhanden");
+  ArticleRecord last;
+  ASSERT_TRUE(f.stores.articles().article_read(&last, 500));
+  std::int32_t pos = 0;
+  ASSERT_TRUE(f.stores.articles().article_remove(500).ok());
+  (void)pos;
+  r = search_articles(f.stores, "1", {}, f.host);
+  EXPECT_EQ(r.hits.size(), 500u);
+  EXPECT_EQ(search_result_line(r), "ACHTUNG! Noch weitere Artikel vorhanden");
+  r = search_articles(f.stores, "100", {}, f.host);
+  EXPECT_EQ(search_result_line(r), "101 Artikel gefunden");  // 10000-10099 and 10100
+  std::vector<SearchHit> listed = sorted_for_list({{"b, x", 0}, {"A, y", 1}, {"a, z", 2}});
+  EXPECT_EQ(listed[0].position, 1);
+  EXPECT_EQ(listed[1].position, 2);
+  EXPECT_EQ(listed[2].position, 0);
+}
+
+TEST(Export, WritesTheHeaderAndCleanedColumns) {
+  Fixture f;
+  f.add_group("AB", "Haupt");
+  ArticleRecord a;
+  a.set_text(article_field::number, "4711");
+  a.set_text(article_field::type, "Typ");
+  a.set_main_group("AB");
+  a.set_text(article_field::product_group, "12");
+  a.set_text(article_field::short_text1, "Zeile 1\r\nZeile 2");
+  a.set_text(article_field::supplier, "M\xFCller GmbH & Co. KG");
+  a.set_i16(article_field::price_unit, 100);
+  a.set_i32(article_field::gross_price, 12345);
+  a.set_i32(article_field::net_price, 0);
+  std::int32_t pos = 0;
+  ASSERT_TRUE(f.stores.articles().article_write(a, &pos, true).ok());
+  f.add("4712", "Ohne", "", "");
+
+  PriceSettings settings;
+  settings.data_currency = 1;
+  settings.markup_factor = 1.1f;  // the export leaves the markup out
+  ExportResult r = export_selection(f.stores, criteria(std::string(no_selection_pattern)), settings,
+                                    f.dir.file("export.txt"), f.host);
+  ASSERT_TRUE(r.failure.ok());
+  EXPECT_EQ(r.articles, 2);
+  const std::string file = f.dir.read("export.txt");
+  const std::string header =
+      "Artikelnummer\tBezeichnung\tCode Hauptwarengr\xB7\tHauptwarengr\xB7\tCode "
+      "Warengr\xB7\tWarengr\xB7\tText1\tText2\tEAN-Nr\xB7\tLieferant\tBruttopreis\tNettopreis\t"
+      "Preiseinheit\tVerpackungseinheit\tKatalogseite\tLangtext\t\r\n";
+  const std::string line1 =
+      "4711\tTyp\t AB\tHaupt\t12\t\tZeile 1  Zeile 2\t\t\tM\xFCller GmbH & Co\xB7 KG\t123,45 "
+      "DM\t-\t100\t\t\t\r\n";
+  const std::string line2 = "4712\tOhne\t\t\t\t\t\t\t\t\t-\t-\t1\t\t\t\r\n";
+  EXPECT_TRUE(file == header + line1 + line2) << file;
+}
+
+TEST(Export, SelectionAndEsc) {
+  Fixture f;
+  for (int i = 0; i < 300; ++i) f.add(std::to_string(1000 + i), "", i % 2 ? "Kabel" : "Dose");
+  PriceSettings settings;
+  ExportResult r =
+      export_selection(f.stores, criteria("", "kabel"), settings, f.dir.file("e.txt"), f.host);
+  EXPECT_EQ(r.articles, 150);
+  f.host.escape_at_call = static_cast<int>(f.host.progress.size()) + 5;
+  r = export_selection(f.stores, criteria("#KORDALIN"), settings, f.dir.file("e.txt"), f.host);
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_LT(r.articles, 300);
+  // An empty store gives the header alone.
+  Fixture empty;
+  r = export_selection(empty.stores, criteria("#KORDALIN"), settings, empty.dir.file("e.txt"),
+                       empty.host);
+  EXPECT_EQ(empty.dir.read("e.txt"), export_header_line());
+}
+
+}  // namespace
+}  // namespace dn

@@ -120,8 +120,8 @@ TEST(Search, TokensAtHashOverFieldsGroupsAndLongTexts) {
   Fixture f;
   f.add_group("KAB", "Leitungen");
   f.add_text('{', "7", "Mantel grau");
-  ArticleRecord a = f.add("1", "Kabel", "grau");
-  ArticleRecord b = f.add("2", "kabel grau", "");
+  f.add("1", "Kabel", "grau");
+  f.add("2", "kabel grau", "");
   ArticleRecord c;
   c.set_text(article_field::number, "3");
   c.set_text(article_field::type, "Kabel");

@@ -146,11 +146,8 @@ TEST(Search, StopsAtFiveHundredAndSaysSo) {
   SearchResult r = search_articles(f.stores, "1", {}, f.host);
   EXPECT_EQ(r.hits.size(), 500u);
   EXPECT_EQ(search_result_line(r), "ACHTUNG! Noch weitere Artikel vorhanden");
-  ArticleRecord last;
-  ASSERT_TRUE(f.stores.articles().article_read(&last, 500));
-  std::int32_t pos = 0;
+  // Exactly 500 matches: the same warning.
   ASSERT_TRUE(f.stores.articles().article_remove(500).ok());
-  (void)pos;
   r = search_articles(f.stores, "1", {}, f.host);
   EXPECT_EQ(r.hits.size(), 500u);
   EXPECT_EQ(search_result_line(r), "ACHTUNG! Noch weitere Artikel vorhanden");

@@ -1,5 +1,7 @@
 #include "gui/main_window.h"
 
+#include "platform/messages.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -65,7 +67,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (!s.ok()) {
     QMessageBox::warning(this, kCaption,
                          QString::fromUtf8("Die Einstellungen konnten nicht gespeichert werden. " +
-                                           file_failure_text(s)));
+                                           describe_failure(s)));
   }
   event->accept();
 }

@@ -1,15 +1,24 @@
 #include "shell/command_line.h"
 
+#include "platform/messages.h"
+
 #include <array>
 
 #include "platform/number_text.h"
+#include "shell/command_options.h"
 
 namespace dn {
 
 namespace {
 
-// The options of the command line; none yet.
-constexpr std::array<CommandOption, 0> kOptions{};
+// The options of the command line.
+constexpr std::array<CommandOption, 5> kOptions{{
+    {"--export", true, option_export},
+    {"--search", true, option_search},
+    {"--test", true, option_test},
+    {"--reorganise", true, option_reorganise},
+    {"--help", false, option_help},
+}};
 
 const CommandOption* find_option(std::string_view name) {
   if (!name.starts_with("--")) return nullptr;
@@ -30,6 +39,7 @@ int run_option(const CommandOption& option, Env& env, const std::vector<std::str
         err << session.failure_text() << '\n';
         return kExitStartFailed;
       case StartResult::ready:
+        if (!session.damage_text().empty()) err << session.damage_text() << '\n';
         break;
     }
   }
@@ -56,7 +66,7 @@ int run_unattended(Env& env, const UnattendedRequest& request, ImportMode mode,
   Config config = session.config();
   Status s = config.store_unattended_end(currency_at_start, session.prices.data_currency);
   if (!s.ok()) {
-    err << "Die W\u00e4hrung konnte nicht gespeichert werden. " << file_failure_text(s) << '\n';
+    err << "Die W\u00e4hrung konnte nicht gespeichert werden. " << describe_failure(s) << '\n';
   }
   return session.result_code;  // int16_t widens with its sign
 }

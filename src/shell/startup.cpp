@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include "platform/messages.h"
+
 namespace dn {
 
 Session::Session(Env& env) : env_(env) {}
@@ -23,9 +25,11 @@ StartResult Session::start(const std::string& lock_path) {
   stores_ = std::make_unique<StoreSet>(env_, data_dir_);
   s = stores_->open_stores();
   if (!s.ok()) {
-    failure_text_ = file_failure_text(s);
+    failure_text_ = describe_failure(s);
     return StartResult::failed;
   }
+  // A damaged index is loaded as far as it is whole: the program starts and says so.
+  if (!stores_->damage().ok()) damage_text_ = describe_failure(stores_->damage());
   Config cfg = config();
   prices.copper_price = cfg.load_copper_price();
   prices.markup_factor = cfg.load_markup_factor();
@@ -37,22 +41,6 @@ void Session::load_currency() {
   prices.data_currency = cfg.load_data_currency();
   prices.show_in_euro = cfg.load_show_in_euro();
   prices.euro_factor = derive_euro_factor(prices.data_currency, prices.show_in_euro);
-}
-
-std::string file_failure_text(const Status& status) {
-  const std::string& file = status.file();
-  switch (status.kind()) {
-    case ErrorKind::not_found:
-      return "Die Datei " + file + " ist nicht vorhanden.";
-    case ErrorKind::busy:
-      return "Die Datei " + file + " wird von einem anderen Programm benutzt.";
-    case ErrorKind::damaged:
-      return "Die Datei " + file + " ist besch\u00e4digt.";
-    case ErrorKind::no_space:
-      return "Kein Platz mehr auf dem Datentr\u00e4ger f\u00fcr die Datei " + file + ".";
-    default:
-      return "Die Datei " + file + " kann nicht ge\u00f6ffnet werden.";
-  }
 }
 
 }  // namespace dn

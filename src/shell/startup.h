@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "browse/price_settings.h"
 #include "platform/env.h"
 #include "platform/instance_lock.h"
 #include "platform/status.h"
-#include "browse/price_settings.h"
 #include "shell/config.h"
 #include "stores/store_set.h"
 
@@ -47,6 +47,9 @@ class Session {
   // session ends, so no other instance touches the data meanwhile. Call once.
   StartResult start(const std::string& lock_path);
   const std::string& failure_text() const { return failure_text_; }
+  // After a `ready` start: one German sentence when a store index was found damaged (it
+  // was loaded as far as it is whole), else empty.
+  const std::string& damage_text() const { return damage_text_; }
 
   Env& env() { return env_; }
   // Valid after a start that got past the lock.
@@ -71,10 +74,7 @@ class Session {
   std::string data_dir_;
   std::unique_ptr<StoreSet> stores_;
   std::string failure_text_;
+  std::string damage_text_;
 };
-
-// The German sentence for a store, configuration or lock file that cannot be used, naming
-// the file.
-std::string file_failure_text(const Status& status);
 
 }  // namespace dn

@@ -43,12 +43,16 @@ Status StoreSet::open_stores() {
   keep_first(first, discounts_->open());
   keep_first(first, texts_->open());
   keep_first(first, groups_->open());
-  // A damaged index is loaded as far as it is whole; the start reports it.
+  articles_->set_article_index_in_memory(true);
+  return first;
+}
+
+Status StoreSet::damage() const {
+  Status first;
   keep_first(first, articles_->keyed().damage());
   keep_first(first, discounts_->keyed().damage());
   keep_first(first, texts_->keyed().damage());
   keep_first(first, groups_->keyed().damage());
-  articles_->set_article_index_in_memory(true);
   return first;
 }
 

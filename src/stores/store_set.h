@@ -37,11 +37,14 @@ class StoreSet {
   StoreSet(Env& env, std::string data_dir);
   ~StoreSet();
 
-  // Creates every store whose index file is missing (both files; index FF FF FF FF, data
-  // file empty), reads the headers, loads the article and text indexes into memory and
-  // switches the article store to memory mode. A store that cannot be opened or is damaged
-  // gives a failing Status naming the file; the other stores are still opened.
+  // Finishes an interrupted swap of a reorganisation, creates every store whose index file
+  // is missing (both files; index FF FF FF FF, data file empty), loads the indexes and
+  // switches the article store to memory mode. A store that cannot be opened or created
+  // gives a failing Status naming the file; the other stores are still opened. A damaged
+  // index is no failure: it is loaded as far as it is whole and reported by damage().
   Status open_stores();
+  // The first damage found while loading the indexes (ok when none).
+  Status damage() const;
 
   ArticleStore& articles() { return *articles_; }
   TextStore& texts() { return *texts_; }

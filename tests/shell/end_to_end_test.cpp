@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "platform/instance_lock.h"
+#include "stores/article_store.h"
+#include "stores/store_set.h"
 #include "support/temp_dir.h"
 
 namespace dn {
@@ -91,5 +93,69 @@ TEST_F(EndToEnd, ASecondInstanceEndsAtOnceAndCreatesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(data_.path()));
 }
 
+// The options for scripts, on a store written through the store layer.
+class Options : public EndToEnd {
+ protected:
+  void add_articles() {
+    StoreSet stores(posix_env(), data_.path());
+    ASSERT_TRUE(stores.open_stores().ok());
+    const char* rows[][3] = {
+        {"100", "Kabel NYM", "grau"}, {"200", "Dose", "weiss"}, {"300", "Kabel H07", "schwarz"}};
+    for (auto& row : rows) {
+      ArticleRecord a;
+      a.set_text(article_field::number, row[0]);
+      a.set_text(article_field::type, row[1]);
+      a.set_text(article_field::short_text1, row[2]);
+      a.set_i16(article_field::price_unit, 1);
+      a.set_i32(article_field::gross_price, 1050);
+      std::int32_t pos = 0;
+      ASSERT_TRUE(stores.articles().article_write(a, &pos, true).ok());
+    }
+    ASSERT_TRUE(stores.articles().article_flush_index().ok());
+  }
+};
+
+TEST_F(Options, SearchListsWhatTheScanFinds) {
+  add_articles();
+  Outcome o = run({"--search", "kabel", "--alle"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.out, "100, Kabel NYM\n300, Kabel H07\n2 Artikel gefunden\n");
+  o = run({"--search", "9"});
+  EXPECT_EQ(o.out, "0 Artikel gefunden\n");
+  EXPECT_EQ(o.err, "Artikel nicht gefunden!\n");
+}
+
+TEST_F(Options, ExportWritesTheSelection) {
+  add_articles();
+  data_.write("DATANORM.INI", "[PARAM]\r\nWAEHRUNG=3\r\n");
+  Outcome o = run({"--export", "out.txt", "--select", "type=kabel", "--select", "text1=#grau"});
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  const std::string file = data_.read("out.txt");
+  EXPECT_NE(file.find("\r\n300\tKabel H07\t"), std::string::npos);
+  EXPECT_NE(file.find("\t10,50 EUR\t-\t1\t"), std::string::npos);
+  EXPECT_EQ(file.find("\r\n100\t"), std::string::npos);
+  o = run({"--export", "out.txt", "--select", "farbe=rot"});
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_NE(o.err.find("Unbekanntes Feld"), std::string::npos);
+}
+
+TEST_F(Options, TestAndReorganiseReportDamage) {
+  add_articles();
+  EXPECT_EQ(run({"--test"}).exit_code, 0);
+  // An entry that points behind the end of ARTIKEL.DAT.
+  std::string idx = data_.read("ARTIKEL.IDX");
+  idx.replace(4 + 20 + 16, 4, test::le32(302 * 50));
+  data_.write("ARTIKEL.IDX", idx);
+  Outcome o = run({"--test"});
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_EQ(o.err, "Probleme mit Artikel Nr: 200\nTest beendet !\n");
+  o = run({"--reorganise", "artikel"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.err, "Artikel 200 nicht vorhanden !\n");
+  EXPECT_EQ(run({"--test"}).exit_code, 0);
+  EXPECT_EQ(data_.read("ARTIKEL.DAT").size(), 2u * 302u);
+  EXPECT_EQ(run({"--reorganise", "alles"}).exit_code, 1);
+  EXPECT_EQ(run({"--help"}).exit_code, 0);
+}
 }  // namespace
 }  // namespace dn

@@ -25,6 +25,9 @@ int run_interactive(int& argc, char** argv, Session& session, StartResult start)
   MainWindow window(session);
   window.place(session.config().load_main_window());
   window.show();
+  if (!session.damage_text().empty()) {
+    QMessageBox::warning(&window, kCaption, QString::fromUtf8(session.damage_text()));
+  }
   QApplication::exec();
   return session.result_code;
 }

@@ -7,12 +7,11 @@
 
 #include <QMainWindow>
 
+#include "platform/messages.h"
 #include "shell/config.h"
 #include "shell/startup.h"
 
 namespace dn::gui {
-
-inline constexpr const char* kCaption = "DATANORM Tessaro";
 
 class MainWindow : public QMainWindow {
   Q_OBJECT

@@ -1,13 +1,27 @@
-// Entry point: the command line decides between the unattended run (no Qt at all) and the
-// interactive start (Qt application and windows).
-#include <QApplication>
-#include <QMainWindow>
+// Entry point. A command line runs on the core alone (no Qt application, no platform
+// plugin, so it works without a display); only a start without arguments opens windows.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "gui/interactive_start.h"
+#include "platform/env.h"
+#include "platform/fatal.h"
+#include "platform/instance_lock.h"
+#include "shell/command_line.h"
+#include "shell/startup.h"
 
 int main(int argc, char** argv) {
-  if (argc > 1) return 0;
-  QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle("DATANORM Tessaro");
-  window.show();
-  return app.exec();
+  dn::install_out_of_memory_handler();
+  dn::Env& env = dn::posix_env();
+  const std::string lock_path = dn::default_lock_path(dn::kInstanceLockName);
+
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty()) return dn::run_command_line(env, args, lock_path, std::cout, std::cerr);
+
+  // The lock comes before Qt: a second instance ends without loading anything.
+  dn::Session session(env);
+  dn::StartResult start = session.start(lock_path);
+  if (start == dn::StartResult::second_instance) return 0;
+  return dn::gui::run_interactive(argc, argv, session, start);
 }

@@ -21,6 +21,14 @@ enum class OpenMode {
   create,  // create or empty the file, reading and writing
 };
 
+// What identifies one state of a file: when any of it differs, the file was changed.
+struct FileStamp {
+  std::int64_t size = -1;
+  std::int64_t mtime_ns = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 class File {
  public:
   virtual ~File() = default;
@@ -30,6 +38,8 @@ class File {
   // Writes all n bytes at offset. A write that stops short is an error (no_space).
   virtual Status write_at(std::int64_t offset, const void* buf, std::size_t n) = 0;
   virtual Status size(std::int64_t* out) = 0;
+  // Cuts or extends the file to `size` bytes.
+  virtual Status truncate(std::int64_t size) = 0;
   // Makes the written data durable (fdatasync).
   virtual Status sync() = 0;
   virtual const std::string& path() const = 0;
@@ -44,14 +54,15 @@ class Env {
   virtual ~Env() = default;
   // Opens with a bounded retry for transient failures (a few seconds in all, then `busy`).
   // A missing file is `not_found` at once (except for OpenMode::create).
-  virtual Status open_file(const std::string& path, OpenMode mode,
-                           std::unique_ptr<File>* out) = 0;
+  virtual Status open_file(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) = 0;
   virtual bool file_exists(const std::string& path) = 0;
   virtual Status remove_file(const std::string& path) = 0;
   // Replaces `to` atomically when it exists.
   virtual Status rename_file(const std::string& from, const std::string& to) = 0;
   // Makes renames in the directory durable.
   virtual Status sync_dir(const std::string& dir) = 0;
+  // Size, modification time and inode of a file; not_found when it is missing.
+  virtual Status stat_file(const std::string& path, FileStamp* out) = 0;
 };
 
 // The process-wide POSIX implementation. It holds no state.
@@ -70,10 +81,33 @@ class EnvWrapper : public Env {
     return target_.rename_file(from, to);
   }
   Status sync_dir(const std::string& dir) override { return target_.sync_dir(dir); }
+  Status stat_file(const std::string& path, FileStamp* out) override {
+    return target_.stat_file(path, out);
+  }
   Env& target() { return target_; }
 
  private:
   Env& target_;
+};
+
+// Forwards every call to a wrapped file; tests derive from it to make one call fail.
+class FileWrapper : public File {
+ public:
+  explicit FileWrapper(std::unique_ptr<File> target) : target_(std::move(target)) {}
+  Status read_at(std::int64_t offset, void* buf, std::size_t n, std::size_t* got) override {
+    return target_->read_at(offset, buf, n, got);
+  }
+  Status write_at(std::int64_t offset, const void* buf, std::size_t n) override {
+    return target_->write_at(offset, buf, n);
+  }
+  Status size(std::int64_t* out) override { return target_->size(out); }
+  Status truncate(std::int64_t size) override { return target_->truncate(size); }
+  Status sync() override { return target_->sync(); }
+  const std::string& path() const override { return target_->path(); }
+  File& target() { return *target_; }
+
+ private:
+  std::unique_ptr<File> target_;
 };
 
 // Convenience: the whole content of a file (tests, small files). Missing file: not_found.

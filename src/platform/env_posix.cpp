@@ -72,6 +72,12 @@ class PosixFile final : public File {
     return {};
   }
 
+  Status truncate(std::int64_t size) override {
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
+      return from_errno(path_, errno, "truncate");
+    return {};
+  }
+
   Status sync() override {
     if (::fdatasync(fd_) != 0) return from_errno(path_, errno, "sync");
     return {};
@@ -89,10 +95,18 @@ class PosixEnv final : public Env {
   Status open_file(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override {
     int flags = O_CLOEXEC;
     switch (mode) {
-      case OpenMode::read: flags |= O_RDONLY; break;
-      case OpenMode::change: flags |= O_RDWR; break;
-      case OpenMode::write: flags |= O_WRONLY; break;
-      case OpenMode::create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+      case OpenMode::read:
+        flags |= O_RDONLY;
+        break;
+      case OpenMode::change:
+        flags |= O_RDWR;
+        break;
+      case OpenMode::write:
+        flags |= O_WRONLY;
+        break;
+      case OpenMode::create:
+        flags |= O_RDWR | O_CREAT | O_TRUNC;
+        break;
     }
     int err = 0;
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
@@ -120,6 +134,15 @@ class PosixEnv final : public Env {
 
   Status rename_file(const std::string& from, const std::string& to) override {
     if (::rename(from.c_str(), to.c_str()) != 0) return from_errno(from, errno, "rename");
+    return {};
+  }
+
+  Status stat_file(const std::string& path, FileStamp* out) override {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return from_errno(path, errno, "stat");
+    out->size = st.st_size;
+    out->mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    out->inode = st.st_ino;
     return {};
   }
 

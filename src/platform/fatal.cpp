@@ -11,7 +11,9 @@ namespace {
 // Set once at start, before any other thread exists; read only by the new-handler.
 FatalNotifier g_notifier = nullptr;
 
-void on_new_failure() { fatal_out_of_memory(); }
+void on_new_failure() {
+  fatal_out_of_memory();
+}
 }  // namespace
 
 void fatal_out_of_memory() {

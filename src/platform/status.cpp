@@ -14,8 +14,8 @@ Status Status::error(ErrorKind kind, std::string file, int sys_errno, std::strin
 }
 
 std::string Status::to_string() const {
-  static const char* const names[] = {"ok",     "not found", "busy",      "I/O error",
-                                      "no space", "damaged", "bad input", "cancelled"};
+  static const char* const names[] = {"ok",       "not found", "busy",      "I/O error",
+                                      "no space", "damaged",   "bad input", "cancelled"};
   std::string out = names[static_cast<int>(kind_)];
   if (!file_.empty()) out += ": " + file_;
   if (errno_ != 0) out += std::string(" (") + std::strerror(errno_) + ")";

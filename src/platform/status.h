@@ -22,8 +22,7 @@ enum class ErrorKind : std::uint8_t {
 class Status {
  public:
   Status() = default;
-  static Status error(ErrorKind kind, std::string file, int sys_errno = 0,
-                      std::string detail = {});
+  static Status error(ErrorKind kind, std::string file, int sys_errno = 0, std::string detail = {});
 
   bool ok() const { return kind_ == ErrorKind::ok; }
   ErrorKind kind() const { return kind_; }

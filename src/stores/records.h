@@ -26,13 +26,17 @@ inline std::int32_t load_i32(const char* p) {
   std::memcpy(&v, p, 4);
   return v;
 }
-inline void store_i32(char* p, std::int32_t v) { std::memcpy(p, &v, 4); }
+inline void store_i32(char* p, std::int32_t v) {
+  std::memcpy(p, &v, 4);
+}
 inline std::int16_t load_i16(const char* p) {
   std::int16_t v;
   std::memcpy(&v, p, 2);
   return v;
 }
-inline void store_i16(char* p, std::int16_t v) { std::memcpy(p, &v, 2); }
+inline void store_i16(char* p, std::int16_t v) {
+  std::memcpy(p, &v, 2);
+}
 
 // A NUL-terminated string inside a fixed field: the bytes up to the first NUL, at most the
 // field's width.
@@ -89,9 +93,7 @@ struct ArticleRecord {
   }
   // The main group has no terminator of its own when all three characters are used.
   std::string_view main_group() const { return text(article_field::main_group); }
-  void set_main_group(std::string_view s) {
-    set_field_text(bytes.data() + 57, 3, s, 3);
-  }
+  void set_main_group(std::string_view s) { set_field_text(bytes.data() + 57, 3, s, 3); }
   std::string_view number() const { return text(article_field::number); }
 
   std::int32_t i32(std::size_t off) const { return load_i32(bytes.data() + off); }
@@ -110,7 +112,9 @@ struct ArticleRecord {
     std::memcpy(&f, bytes.data() + article_field::copper_weight, 4);
     return f;
   }
-  void set_copper_weight(float f) { std::memcpy(bytes.data() + article_field::copper_weight, &f, 4); }
+  void set_copper_weight(float f) {
+    std::memcpy(bytes.data() + article_field::copper_weight, &f, 4);
+  }
 
   void clear() { bytes.fill(0); }
   bool operator==(const ArticleRecord&) const = default;

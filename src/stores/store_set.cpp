@@ -1,15 +1,55 @@
 #include "stores/store_set.h"
 
-// Placeholder definitions until the stores themselves land.
-namespace dn {
-class ArticleStore {};
-class TextStore {};
-class GroupStore {};
-class DiscountStore {};
+#include "stores/article_store.h"
+#include "stores/discount_store.h"
+#include "stores/group_store.h"
+#include "stores/store_swap.h"
+#include "stores/text_store.h"
 
-StoreSet::StoreSet(Env& env, std::string data_dir) : env_(env), data_dir_(std::move(data_dir)) {}
+namespace dn {
+
+StoreSet::StoreSet(Env& env, std::string data_dir)
+    : env_(env),
+      data_dir_(std::move(data_dir)),
+      articles_(std::make_unique<ArticleStore>(env, data_dir_)),
+      texts_(std::make_unique<TextStore>(env, data_dir_)),
+      groups_(std::make_unique<GroupStore>(env, data_dir_)),
+      discounts_(std::make_unique<DiscountStore>(env, data_dir_)) {
+  articles_->attach_lookups(groups_.get(), texts_.get());
+}
+
 StoreSet::~StoreSet() = default;
 
-Status StoreSet::open_stores() { return {}; }
+ScanScope::ScanScope(StoreSet& stores) : stores_(stores) {
+  KeyedStore* all[4] = {&stores.articles().keyed(), &stores.texts().keyed(),
+                        &stores.groups().keyed(), &stores.discounts().keyed()};
+  for (int i = 0; i < 4; ++i) {
+    modes_[i] = all[i]->in_memory();
+    // Bring each copy up to date with its file before trusting it.
+    if (!modes_[i]) (void)all[i]->refresh();
+    all[i]->set_in_memory(true);
+  }
+}
+
+ScanScope::~ScanScope() {
+  KeyedStore* all[4] = {&stores_.articles().keyed(), &stores_.texts().keyed(),
+                        &stores_.groups().keyed(), &stores_.discounts().keyed()};
+  for (int i = 0; i < 4; ++i) all[i]->set_in_memory(modes_[i]);
+}
+
+Status StoreSet::open_stores() {
+  Status first = finish_interrupted_swap(env_, data_dir_);
+  keep_first(first, articles_->open());
+  keep_first(first, discounts_->open());
+  keep_first(first, texts_->open());
+  keep_first(first, groups_->open());
+  // A damaged index is loaded as far as it is whole; the start reports it.
+  keep_first(first, articles_->keyed().damage());
+  keep_first(first, discounts_->keyed().damage());
+  keep_first(first, texts_->keyed().damage());
+  keep_first(first, groups_->keyed().damage());
+  articles_->set_article_index_in_memory(true);
+  return first;
+}
 
 }  // namespace dn

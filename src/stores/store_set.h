@@ -16,6 +16,21 @@ class TextStore;
 class GroupStore;
 class DiscountStore;
 
+// For the length of a walk that only reads (search, export, stepping): every store works on
+// its in-memory copy, so no lookup looks at the index files again. The modes are restored
+// at the end of the scope.
+class ScanScope {
+ public:
+  explicit ScanScope(class StoreSet& stores);
+  ~ScanScope();
+  ScanScope(const ScanScope&) = delete;
+  ScanScope& operator=(const ScanScope&) = delete;
+
+ private:
+  class StoreSet& stores_;
+  bool modes_[4];
+};
+
 class StoreSet {
  public:
   // data_dir ends with '/'. Nothing is opened yet.

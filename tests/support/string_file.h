@@ -33,6 +33,7 @@ class StringFile final : public File {
   Status write_at(std::int64_t, const void*, std::size_t) override {
     return Status::error(ErrorKind::io, path_, 0, "read-only");
   }
+  Status truncate(std::int64_t) override { return Status::error(ErrorKind::io, path_, 0, "read-only"); }
   Status size(std::int64_t* out) override {
     *out = static_cast<std::int64_t>(bytes_.size());
     return {};

@@ -29,17 +29,21 @@ void TempDir::write(const std::string& name, const std::string& bytes) const {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
+bool TempDir::exists(const std::string& name) const {
+  return std::filesystem::exists(file(name));
+}
 
 std::string le32(int v) {
   std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    s[i] = static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
   return s;
 }
 
 std::string le16(int v) {
   std::string s(2, '\0');
-  for (int i = 0; i < 2; ++i) s[i] = static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 2; ++i)
+    s[i] = static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
   return s;
 }
 

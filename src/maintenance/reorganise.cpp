@@ -1,0 +1,247 @@
+#include "maintenance/reorganise.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/buffered_file.h"
+#include "platform/codepage.h"
+#include "platform/messages.h"
+#include "stores/article_store.h"
+#include "stores/key_order.h"
+#include "stores/records.h"
+#include "stores/store_swap.h"
+#include "stores/text_store.h"
+
+namespace dn {
+
+namespace {
+
+struct StoreKind {
+  const char* data_name;
+  const char* index_name;
+  std::size_t entry_size;
+  std::size_t key_width;
+  bool texts;
+  const char* question;
+  const char* mismatch;  // record key, entry key
+  const char* missing;   // entry key
+};
+
+const StoreKind kArticles{
+    kArticleData,
+    kArticleIndex,
+    kArticleEntrySize,
+    kArticleKeySize,
+    false,
+    "Wollen Sie wirklich alle Artikel reorganisieren ?\n Bitte immer erst eine Datensicherung "
+    "machen !",
+    "Artikel %s bzw.\n%s wird nicht übernommen !",
+    "Artikel %s nicht vorhanden !"};
+
+const StoreKind kTexts{
+    kTextData,
+    kTextIndex,
+    kTextEntrySize,
+    kTextKeyStringSize,
+    true,
+    "Wollen Sie wirklich alle Texte reorganisieren ?\n Bitte immer erst eine Datensicherung "
+    "machen !",
+    "Text %s bzw.\n%s wird nicht übernommen !",
+    "Text %s nicht vorhanden !"};
+
+std::string key_text(const char* p, std::size_t width) {
+  return ansi_to_utf8(field_text(p, width));
+}
+
+struct FreeDeleter {
+  void operator()(char* p) const { std::free(p); }
+};
+
+// The entries are sorted by an in-place quicksort with the middle entry as pivot, so that
+// equal keys end in the same order as in every other copy of these files. The smaller part
+// is sorted first by recursion and the larger one in the loop, which keeps the stack
+// shallow; the parts are disjoint, so the result is the same as sorting them in any order.
+void sort_entries(char* e, std::size_t es, std::size_t kw, std::int64_t lo, std::int64_t hi) {
+  std::unique_ptr<char[]> pivot(new char[es]);
+  std::unique_ptr<char[]> tmp(new char[es]);
+  while (lo < hi) {
+    std::memcpy(pivot.get(), e + ((lo + hi) / 2) * es, es);
+    std::int64_t i = lo, j = hi;
+    while (i <= j) {
+      while (compare_keys(e + i * es, pivot.get(), kw) < 0) ++i;
+      while (compare_keys(pivot.get(), e + j * es, kw) < 0) --j;
+      if (i <= j) {
+        std::memcpy(tmp.get(), e + i * es, es);
+        std::memcpy(e + i * es, e + j * es, es);
+        std::memcpy(e + j * es, tmp.get(), es);
+        ++i;
+        --j;
+      }
+    }
+    if (j - lo < hi - i) {
+      if (lo < j) sort_entries(e, es, kw, lo, j);
+      lo = i;
+    } else {
+      if (i < hi) sort_entries(e, es, kw, i, hi);
+      hi = j;
+    }
+  }
+}
+
+ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const StoreKind& k) {
+  ReorganiseResult r;
+  auto fail = [&](const char* text, const Status& s) {
+    r.result = 0;
+    r.failure = s;
+    std::string msg = text;
+    if (!s.ok()) msg += "\n" + describe_failure(s);
+    host.show_message(kCaption, msg, Icon::warning);
+    return r;
+  };
+  if (ask && !host.ask_yes_no(kCaption, k.question, Icon::question, true)) return r;
+
+  Env& env = store.env();
+  const std::string& dir = store.data_dir();
+  const std::size_t es = k.entry_size;
+  Status s = store.close_files();
+  if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
+
+  std::unique_ptr<File> old_data, old_index, copy_data, copy_index;
+  s = env.open_file(dir + k.data_name, OpenMode::read, &old_data);
+  if (s.ok()) s = env.open_file(dir + k.index_name, OpenMode::read, &old_index);
+  if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
+  s = env.open_file(dir + kCopyIndex, OpenMode::create, &copy_index);
+  if (s.ok()) s = env.open_file(dir + kCopyData, OpenMode::create, &copy_data);
+  if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
+  auto drop_copy = [&] {
+    copy_data.reset();
+    copy_index.reset();
+    (void)env.remove_file(dir + kCopyData);
+    (void)env.remove_file(dir + kCopyIndex);
+  };
+
+  // The header, trusted only as far as the file holds whole entries.
+  std::int64_t index_len = 0, data_len = 0;
+  s = old_index->size(&index_len);
+  if (s.ok()) s = old_data->size(&data_len);
+  if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
+  char header[4] = {'\xFF', '\xFF', '\xFF', '\xFF'};
+  std::size_t got = 0;
+  s = old_index->read_at(0, header, 4, &got);
+  if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
+  std::int64_t last = got == 4 ? load_i32(header) : -1;
+  const std::int64_t whole = index_len >= 4 ? (index_len - 4) / static_cast<std::int64_t>(es) : 0;
+  if (last + 1 > whole) last = whole - 1;
+  if (last < 0) {
+    drop_copy();
+    r.result = 1;
+    return r;
+  }
+
+  const std::size_t count = static_cast<std::size_t>(last + 1);
+  std::unique_ptr<char, FreeDeleter> entries(static_cast<char*>(std::malloc(count * es)));
+  if (!entries) {
+    drop_copy();
+    host.show_message(kCaption, "Zu wenig Speicher !", Icon::warning);
+    return r;
+  }
+  s = old_index->read_exact(4, entries.get(), count * es);
+  old_index.reset();
+  if (!s.ok()) {
+    drop_copy();
+    return fail("Kopie konnte nicht erstellt werden !", s);
+  }
+
+  // Copy every record that carries its entry's key; the kept entries are packed to the
+  // front of the buffer with their new offsets.
+  RecordCursor cursor(old_data.get());
+  AppendWriter out(copy_data.get());
+  std::int64_t new_highest = -1;
+  std::string body;
+  char record[kArticleRecordSize];
+  for (std::size_t i = 0; i < count; ++i) {
+    const int percent = static_cast<int>(100 * static_cast<std::int64_t>(i + 1) / (last + 1));
+    if (host.progress_poll(percent)) {
+      r.cancelled = true;
+      break;
+    }
+    char* entry = entries.get() + i * es;
+    const std::int64_t offset = load_i32(entry + es - 4);
+    bool present = offset >= 0 && offset < data_len;
+    std::size_t record_size = k.texts ? kTextKeySize : kArticleRecordSize;
+    if (present) present = cursor.read(offset, record, record_size).ok();
+    if (present && k.texts) {
+      const std::int16_t length = load_i16(record + 18);
+      body.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+      present =
+          length >= 0 &&
+          cursor.read(offset + static_cast<std::int64_t>(kTextKeySize), body.data(), body.size())
+              .ok();
+    }
+    if (!present) {
+      ++r.dropped;
+      host.show_message(kCaption, format_text(k.missing, key_text(entry, k.key_width).c_str()),
+                        Icon::warning);
+      continue;
+    }
+    if (compare_keys(record, entry, k.key_width) != 0) {
+      ++r.dropped;
+      host.show_message(kCaption,
+                        format_text(k.mismatch, key_text(record, k.key_width).c_str(),
+                                    key_text(entry, k.key_width).c_str()),
+                        Icon::warning);
+      continue;
+    }
+    ++new_highest;
+    char* kept = entries.get() + static_cast<std::size_t>(new_highest) * es;
+    std::memmove(kept, entry, es);
+    store_i32(kept + es - 4, static_cast<std::int32_t>(out.length()));
+    s = out.append(record, record_size);
+    if (s.ok() && k.texts) s = out.append(body.data(), body.size());
+    if (!s.ok()) break;
+  }
+  old_data.reset();
+  if (s.ok()) s = out.flush();
+  if (!s.ok()) {
+    copy_data.reset();
+    copy_index.reset();
+    return fail("Kopie konnte nicht erstellt werden !", s);
+  }
+  if (r.cancelled) {
+    // The copy stays on disk as it is; the store is untouched.
+    (void)store.reload();
+    return r;
+  }
+
+  if (new_highest > 0) sort_entries(entries.get(), es, k.key_width, 0, new_highest);
+  AppendWriter index_out(copy_index.get());
+  store_i32(header, static_cast<std::int32_t>(new_highest));
+  s = index_out.append(header, 4);
+  if (s.ok()) s = index_out.append(entries.get(), static_cast<std::size_t>(new_highest + 1) * es);
+  if (s.ok()) s = index_out.flush();
+  if (s.ok()) s = copy_data->sync();
+  if (s.ok()) s = copy_index->sync();
+  copy_data.reset();
+  copy_index.reset();
+  if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
+
+  s = swap_in_copy(env, dir, k.data_name, k.index_name);
+  Status reloaded = store.reload();
+  if (!s.ok()) return fail("Kopie konnte nicht geöffnet werden !", s);
+  if (!reloaded.ok()) return fail("Kopie konnte nicht geöffnet werden !", reloaded);
+  r.result = 1;
+  return r;
+}
+
+}  // namespace
+
+ReorganiseResult reorganise_articles(StoreSet& stores, Host& host, bool ask) {
+  return reorganise(stores.articles().keyed(), host, ask, kArticles);
+}
+
+ReorganiseResult reorganise_texts(StoreSet& stores, Host& host, bool ask) {
+  return reorganise(stores.texts().keyed(), host, ask, kTexts);
+}
+
+}  // namespace dn

@@ -1,0 +1,20 @@
+// The German wording of failures, in one place. Stores and imports return a Status (kind,
+// file, errno); this turns it into the sentence the user reads. All texts are UTF-8.
+#pragma once
+
+#include <string>
+
+#include "platform/status.h"
+
+namespace dn {
+
+inline constexpr const char* kCaption = "DATANORM Tessaro";
+
+// A sentence naming what failed and the file, e.g.
+// "Fehler beim Schreiben von /daten/ARTIKEL.DAT: kein Platz mehr auf dem Datenträger."
+std::string describe_failure(const Status& status);
+
+// printf-style formatting into a std::string (for the fixed message texts with %s, %d).
+std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace dn

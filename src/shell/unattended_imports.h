@@ -1,0 +1,31 @@
+// The one place where the unattended run meets the imports.
+//
+// Threads: one thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/host.h"
+#include "shell/startup.h"
+
+namespace dn {
+
+// The mode numbers of the command line (not the order of the menu commands).
+enum class ImportMode : std::int32_t {
+  product_groups = 1,
+  discount_groups = 2,
+  articles = 3,
+  prices = 4,
+};
+
+// Runs the import of `mode` on `path` with no dialog and returns its result code (0
+// finished, 1 cancelled, 2 input file not opened, 4 not DATANORM 4.0). Requires a session
+// that started `ready`. The article and price imports may change session.data_currency
+// (from the file's header); the caller stores it when it changed.
+//
+// Each mode calls its import here; a mode whose import is not built yet finishes with 0.
+std::int16_t dispatch_unattended_import(Session& session, ImportMode mode, const std::string& path,
+                                        Host& host);
+
+}  // namespace dn

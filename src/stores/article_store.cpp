@@ -1,0 +1,113 @@
+#include "stores/article_store.h"
+
+#include <cstring>
+
+#include "stores/group_store.h"
+#include "stores/key_order.h"
+#include "stores/text_store.h"
+
+namespace dn {
+
+ArticleStore::ArticleStore(Env& env, std::string data_dir)
+    : store_(env, std::move(data_dir),
+             StoreLayout{kArticleIndex, kArticleData, kArticleEntrySize, kArticleKeySize, false}) {}
+
+bool ArticleStore::article_find(const ArticleRecord& key, std::int32_t* position) {
+  char k[kArticleKeySize];
+  std::memcpy(k, key.bytes.data(), kArticleKeySize);
+  k[15] = 0;
+  Status s;
+  bool found = store_.find(k, position, &s);
+  keep_first(last_error_, s);
+  return found;
+}
+
+bool ArticleStore::article_read(ArticleRecord* out, std::int32_t position, int level) {
+  Status s = store_.refresh();
+  if (!s.ok()) {
+    keep_first(last_error_, s);
+    return false;
+  }
+  if (position < 0 || position > store_.last()) return false;
+  ArticleRecord rec;
+  s = store_.read_data(store_.entry_offset(position), rec.bytes.data(), kArticleRecordSize);
+  if (!s.ok()) {
+    keep_first(last_error_, s);
+    return false;
+  }
+  std::memcpy(current_entry_, store_.entry(position), kArticleEntrySize);
+  *out = rec;
+  if (level >= 1) lookup_groups(rec);
+  if (level >= 2) lookup_texts(rec);
+  return true;
+}
+
+void ArticleStore::lookup_groups(const ArticleRecord& rec) {
+  main_group_record.clear();
+  product_group_record.clear();
+  main_group_found = product_group_found = false;
+  if (rec.bytes[57] == 0) return;
+  std::memcpy(main_group_record.bytes.data(), rec.bytes.data() + 57, 3);
+  std::memcpy(product_group_record.bytes.data(), rec.bytes.data() + 57, kGroupKeySize);
+  product_group_record.bytes[13] = 0;
+  if (groups_ == nullptr) return;
+  std::int32_t pos = 0;
+  if (groups_->group_find(main_group_record, &pos))
+    main_group_found = groups_->group_read(&main_group_record, pos);
+  if (rec.bytes[60] != 0 && groups_->group_find(product_group_record, &pos))
+    product_group_found = groups_->group_read(&product_group_record, pos);
+}
+
+void ArticleStore::lookup_texts(const ArticleRecord& rec) {
+  if (texts_ == nullptr) return;
+  texts_->long_text()[0] = 0;
+  texts_->text_block()[0] = 0;
+  TextKey key;
+  std::int32_t pos = 0;
+  if (rec.has_own_text() != 0) {
+    key.set(kOwnTextMarker, field_text(rec.bytes.data(), 15));
+    TextKey stored;
+    if (texts_->text_find(key, &pos) && texts_->text_read(&stored, pos, TextStore::to_long_text) &&
+        texts_->long_text()[0] != 0) {
+      texts_->assemble_long_text();
+    }
+  }
+  // Assembling uses text_block as its scratch buffer: the article's own text block is read
+  // afterwards.
+  texts_->text_block()[0] = 0;
+  const std::string_view long_text_key = rec.text(article_field::long_text_key);
+  if (!long_text_key.empty()) {
+    key.set(kTextBlockMarker, long_text_key);
+    TextKey stored;
+    if (texts_->text_find(key, &pos)) texts_->text_read(&stored, pos, TextStore::to_text_block);
+  }
+}
+
+Status ArticleStore::article_write(ArticleRecord record, std::int32_t* position, bool insert) {
+  record.bytes[15] = 0;
+  if (insert) {
+    Status s = store_.insert(record.bytes.data(), record.bytes.data(), kArticleRecordSize, nullptr,
+                             0, position);
+    if (s.ok()) std::memcpy(current_entry_, store_.entry(*position), kArticleEntrySize);
+    return s;
+  }
+  Status s = store_.refresh();
+  if (!s.ok()) return s;
+  if (*position < 0 || *position > store_.last()) {
+    return Status::error(ErrorKind::bad_input, store_.index_path(), 0, "no entry at this position");
+  }
+  std::memcpy(current_entry_, store_.entry(*position), kArticleEntrySize);
+  if (compare_keys(current_entry_, record.bytes.data(), kArticleKeySize) == 0) {
+    return store_.write_data(load_i32(current_entry_ + 16), record.bytes.data(),
+                             kArticleRecordSize);
+  }
+  s = store_.remove(*position);
+  if (!s.ok()) return s;
+  return article_write(record, position, true);
+}
+
+Status ArticleStore::article_remove(std::int32_t position) {
+  return store_.remove(position);
+}
+
+}  // namespace dn

@@ -1,0 +1,24 @@
+#include "stores/key_order.h"
+
+namespace dn {
+
+int compare_keys(const char* a, const char* b, std::size_t width) {
+  for (std::size_t i = 0; i < width; ++i) {
+    unsigned char ca = fold_ascii(static_cast<unsigned char>(a[i]));
+    unsigned char cb = fold_ascii(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (ca == 0) return 0;
+  }
+  return 0;
+}
+
+int compare_group_keys(const char* a, const char* b) {
+  for (std::size_t i = 0; i < 14; ++i) {
+    unsigned char ca = fold_ascii(static_cast<unsigned char>(a[i]));
+    unsigned char cb = fold_ascii(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return 0;
+}
+
+}  // namespace dn

@@ -1,0 +1,451 @@
+#include "stores/keyed_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "stores/key_order.h"
+#include "stores/records.h"
+
+namespace dn {
+
+namespace {
+constexpr std::size_t kPendingLimit = 8u << 20;  // appended bytes kept before a write
+constexpr std::size_t kStagingSize = 1u << 20;   // block size when writing an index
+constexpr std::size_t kSmallDataFile = 1u << 20;  // data files kept whole while read
+constexpr std::size_t kWindowSize = 256u << 10;   // read ahead of an ascending walk
+constexpr std::size_t kWindowGap = 64u << 10;     // how far a read may skip and still ascend
+}  // namespace
+
+KeyedStore::KeyedStore(Env& env, std::string data_dir, StoreLayout layout)
+    : env_(env), data_dir_(std::move(data_dir)), layout_(layout), index_(layout.entry_size) {}
+
+KeyedStore::~KeyedStore() {
+  (void)flush_pending();
+}
+
+int KeyedStore::compare(const char* a, const char* b) const {
+  return layout_.whole_field_keys ? compare_group_keys(a, b)
+                                  : compare_keys(a, b, layout_.key_width);
+}
+
+std::int64_t KeyedStore::entry_offset(std::int32_t pos) const {
+  return load_i32(index_.at(pos) + layout_.entry_size - 4);
+}
+
+Status KeyedStore::create_or_open() {
+  FileStamp stamp;
+  Status s = env_.stat_file(index_path(), &stamp);
+  if (s.kind() == ErrorKind::not_found) {
+    data_.reset();
+    pending_.clear();
+    s = write_whole_file(env_, data_path(), std::string());
+    if (!s.ok()) return s;
+    s = write_whole_file(env_, index_path(), std::string(4, '\xFF'));
+    if (!s.ok()) return s;
+  } else if (!s.ok()) {
+    return s;
+  }
+  return load_index();
+}
+
+Status KeyedStore::load_index() {
+  // The data file may have changed with the index: look at it afresh too.
+  Status flushed = close_files();
+  if (!flushed.ok()) return flushed;
+  FileStamp stamp;
+  Status s = env_.stat_file(index_path(), &stamp);
+  if (!s.ok()) return s;
+  std::string bytes;
+  s = read_whole_file(env_, index_path(), &bytes);
+  if (!s.ok()) return s;
+  const std::size_t es = layout_.entry_size;
+  std::int64_t count = 0;
+  if (bytes.size() < 4) {
+    damage_ = Status::error(ErrorKind::damaged, index_path(), 0, "no header");
+  } else {
+    const std::int32_t header = load_i32(bytes.data());
+    const std::int64_t whole = static_cast<std::int64_t>((bytes.size() - 4) / es);
+    if (header < -1) {
+      damage_ = Status::error(ErrorKind::damaged, index_path(), 0, "negative header");
+    } else if (static_cast<std::int64_t>(header) + 1 > whole) {
+      damage_ = Status::error(ErrorKind::damaged, index_path(), 0, "shorter than its header");
+      count = whole;
+    } else {
+      count = static_cast<std::int64_t>(header) + 1;
+    }
+  }
+  index_.assign(bytes.data() + 4, static_cast<std::size_t>(count));
+  disk_last_ = static_cast<std::int32_t>(count - 1);
+  index_stamp_ = stamp;
+  loaded_ = true;
+  return {};
+}
+
+Status KeyedStore::refresh() {
+  if (in_memory_ && loaded_) return {};
+  // Changes made in memory mode and never flushed are not part of the file: file mode
+  // goes back to what the file holds.
+  if (dirty_) return reload();
+  FileStamp stamp;
+  Status s = env_.stat_file(index_path(), &stamp);
+  if (!s.ok()) return s;
+  if (loaded_ && stamp == index_stamp_) return {};
+  return load_index();
+}
+
+Status KeyedStore::reload() {
+  loaded_ = false;
+  dirty_ = false;
+  return load_index();
+}
+
+std::int32_t KeyedStore::lower_bound(const char* key) const {
+  const std::int32_t n = index_.size();
+  if (n == 0) return 0;
+  // First position whose key is not below `key`: pick the chunk by its first key, then
+  // search inside it.
+  std::size_t lo = 0, hi = index_.chunk_count();
+  while (lo < hi) {
+    std::size_t mid = (lo + hi) / 2;
+    if (compare(index_.chunk_first(mid), key) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  std::int32_t first_not_below = 0;
+  if (lo > 0) {
+    const std::int32_t start = index_.chunk_start(lo - 1);
+    std::int32_t a = start, b = (lo < index_.chunk_count()) ? index_.chunk_start(lo) : n;
+    while (a < b) {
+      std::int32_t mid = a + (b - a) / 2;
+      if (compare(index_.at(mid), key) < 0)
+        a = mid + 1;
+      else
+        b = mid;
+    }
+    first_not_below = a;
+  }
+  return first_not_below;
+}
+
+std::int32_t KeyedStore::insert_position(const char* key) const {
+  const std::int32_t n = index_.size();
+  const std::int32_t first_not_below = lower_bound(key);
+  // Without an equal key every rule gives the same place. With one, the shared rule decides
+  // beside which of the equal entries the new one goes.
+  if (first_not_below < n && compare(index_.at(first_not_below), key) == 0) {
+    return probe_insert_position(n, [&](std::int32_t p) { return compare(index_.at(p), key); });
+  }
+  return first_not_below;
+}
+
+bool KeyedStore::find(const char* key, std::int32_t* position, Status* error) {
+  Status s = refresh();
+  if (!s.ok()) {
+    if (error) *error = s;
+    return false;
+  }
+  const std::int32_t n = index_.size();
+  if (n == 0) return false;
+  // A plain binary search tells whether the key is there and whether it is unique; only
+  // among several equal keys does the shared probe decide which one is found.
+  const std::int32_t lower = lower_bound(key);
+  if (lower < n && compare(index_.at(lower), key) == 0) {
+    const bool unique = lower + 1 >= n || compare(index_.at(lower + 1), key) != 0;
+    if (unique) {
+      *position = lower;
+      return true;
+    }
+    return probe_find(
+        n - 1, [&](std::int32_t q) { return compare(index_.at(q), key); }, position);
+  }
+  return false;
+}
+
+Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, const void* part2,
+                          std::size_t n2, std::int32_t* position) {
+  Status s = refresh();
+  if (!s.ok()) return s;
+  std::int64_t offset = 0;
+  if (index_.size() > 0) {
+    s = data_length(&offset);
+    if (!s.ok()) return s;
+  } else if (disk_last_ < 0) {
+    // An empty store starts its data file anew. Nothing refers to the old bytes: neither
+    // the copy nor the index file holds an entry.
+    s = open_data();
+    if (s.ok()) s = discard_data();
+    if (!s.ok()) return s;
+  }
+  if (offset + static_cast<std::int64_t>(n1 + n2) > std::numeric_limits<std::int32_t>::max()) {
+    return Status::error(ErrorKind::no_space, data_path(), 0, "2 GB limit of the file format");
+  }
+  // The record first, then the entry that points to it: an interruption in between leaves
+  // dead space, never an entry without its record.
+  s = write_data(offset, part1, n1);
+  if (s.ok() && n2 > 0) s = write_data(offset + static_cast<std::int64_t>(n1), part2, n2);
+  if (!s.ok()) return s;
+
+  std::vector<char> entry(layout_.entry_size, 0);
+  std::memcpy(entry.data(), key, layout_.key_width);
+  store_i32(entry.data() + layout_.entry_size - 4, static_cast<std::int32_t>(offset));
+  const std::int32_t pos = insert_position(key);
+  index_.insert(pos, entry.data());
+  *position = pos;
+  if (in_memory_) dirty_ = true;
+  if (!in_memory_) {
+    s = write_index_file();
+    if (!s.ok()) {
+      index_.erase(pos);
+      return s;
+    }
+  }
+  return {};
+}
+
+Status KeyedStore::remove(std::int32_t position) {
+  Status s = refresh();
+  if (!s.ok()) return s;
+  if (position < 0 || position >= index_.size()) {
+    return Status::error(ErrorKind::bad_input, index_path(), 0, "no entry at this position");
+  }
+  std::vector<char> saved(index_.at(position), index_.at(position) + layout_.entry_size);
+  index_.erase(position);
+  if (in_memory_) dirty_ = true;
+  if (!in_memory_) {
+    s = write_index_file();
+    if (!s.ok()) {
+      index_.insert(position, saved.data());
+      return s;
+    }
+  }
+  return {};
+}
+
+Status KeyedStore::remove_all() {
+  Status s = refresh();
+  if (!s.ok()) return s;
+  index_.clear();
+  if (in_memory_) {
+    dirty_ = true;
+    return {};
+  }
+  return write_index_file();
+}
+
+Status KeyedStore::flush_index() {
+  Status s = flush_pending();
+  if (!s.ok()) return s;
+  return write_index_file();
+}
+
+Status KeyedStore::write_index_file() {
+  // Data before index: the new index may point at records still in the append buffer.
+  Status s = flush_pending();
+  if (!s.ok()) return s;
+  const std::string path = index_path();
+  const std::string tmp = path + ".tmp";
+  const std::int64_t new_len =
+      4 + static_cast<std::int64_t>(index_.size()) * static_cast<std::int64_t>(layout_.entry_size);
+
+  // The old file's bytes behind the new valid entries stay as they were.
+  std::string tail;
+  {
+    std::unique_ptr<File> old;
+    Status os = env_.open_file(path, OpenMode::read, &old);
+    if (os.ok()) {
+      std::int64_t old_len = 0;
+      os = old->size(&old_len);
+      if (os.ok() && old_len > new_len) {
+        tail.resize(static_cast<std::size_t>(old_len - new_len));
+        std::size_t got = 0;
+        os = old->read_at(new_len, tail.data(), tail.size(), &got);
+        tail.resize(got);
+      }
+    }
+    if (!os.ok() && os.kind() != ErrorKind::not_found) return os;
+  }
+
+  std::unique_ptr<File> out;
+  s = env_.open_file(tmp, OpenMode::create, &out);
+  if (!s.ok()) return s;
+  std::string staging;
+  staging.reserve(kStagingSize + layout_.entry_size * 256);
+  std::int64_t written = 0;
+  auto put = [&](const char* p, std::size_t n) -> Status {
+    staging.append(p, n);
+    if (staging.size() >= kStagingSize) {
+      Status ws = out->write_at(written, staging.data(), staging.size());
+      written += static_cast<std::int64_t>(staging.size());
+      staging.clear();
+      return ws;
+    }
+    return {};
+  };
+  char header[4];
+  store_i32(header, index_.size() - 1);
+  s = put(header, 4);
+  index_.for_each_run([&](const char* p, std::size_t count) {
+    if (s.ok()) s = put(p, count * layout_.entry_size);
+  });
+  if (s.ok()) s = put(tail.data(), tail.size());
+  if (s.ok() && !staging.empty()) s = out->write_at(written, staging.data(), staging.size());
+  if (s.ok()) s = out->sync();
+  out.reset();
+  if (s.ok()) s = env_.rename_file(tmp, path);
+  if (!s.ok()) {
+    (void)env_.remove_file(tmp);
+    return s;
+  }
+  (void)env_.sync_dir(data_dir_);
+  dirty_ = false;
+  disk_last_ = index_.size() - 1;
+  return env_.stat_file(path, &index_stamp_);
+}
+
+Status KeyedStore::open_data() {
+  if (data_) return {};
+  Status s = env_.open_file(data_path(), OpenMode::change, &data_);
+  data_writable_ = s.ok();
+  if (!s.ok() && s.kind() != ErrorKind::not_found)
+    s = env_.open_file(data_path(), OpenMode::read, &data_);
+  if (!s.ok()) return s;
+  s = data_->size(&data_disk_end_);
+  if (!s.ok()) data_.reset();
+  return s;
+}
+
+Status KeyedStore::data_length(std::int64_t* out) {
+  Status s = open_data();
+  if (!s.ok()) return s;
+  *out = data_disk_end_ + static_cast<std::int64_t>(pending_.size());
+  return {};
+}
+
+Status KeyedStore::read_data_some(std::int64_t offset, void* buf, std::size_t n,
+                                  std::size_t* got) {
+  Status s = open_data();
+  if (!s.ok()) return s;
+  if (offset < 0) return Status::error(ErrorKind::damaged, data_path(), 0, "negative offset");
+  const std::int64_t end = offset + static_cast<std::int64_t>(n);
+  if (!pending_.empty() && end > data_disk_end_) {
+    if (offset >= data_disk_end_) {
+      const std::size_t from = static_cast<std::size_t>(offset - data_disk_end_);
+      const std::size_t avail = from < pending_.size() ? pending_.size() - from : 0;
+      *got = std::min(avail, n);
+      std::memcpy(buf, pending_.data() + from, *got);
+      return {};
+    }
+    s = flush_pending();
+    if (!s.ok()) return s;
+  }
+  return read_through_window(offset, buf, n, got);
+}
+
+Status KeyedStore::read_through_window(std::int64_t offset, void* buf, std::size_t n,
+                                       std::size_t* got) {
+  const std::int64_t end = offset + static_cast<std::int64_t>(n);
+  const std::int64_t window_end = window_start_ + static_cast<std::int64_t>(window_.size());
+  if (window_start_ >= 0 && offset >= window_start_ && end <= window_end) {
+    std::memcpy(buf, window_.data() + (offset - window_start_), n);
+    *got = n;
+    last_read_end_ = end;
+    return {};
+  }
+  // Small files are kept whole; walks that read ascending offsets get a window ahead.
+  const bool small = data_disk_end_ <= static_cast<std::int64_t>(kSmallDataFile);
+  const bool ascending = last_read_end_ >= 0 && offset >= last_read_end_ &&
+                         offset - last_read_end_ < static_cast<std::int64_t>(kWindowGap);
+  last_read_end_ = end;
+  if ((small || ascending) && end <= data_disk_end_) {
+    const std::int64_t start = small ? 0 : offset;
+    const std::int64_t want =
+        small ? data_disk_end_ : std::min<std::int64_t>(data_disk_end_ - offset, kWindowSize);
+    window_.resize(static_cast<std::size_t>(std::max<std::int64_t>(want, static_cast<std::int64_t>(n))));
+    std::size_t have = 0;
+    Status s = data_->read_at(start, window_.data(), window_.size(), &have);
+    if (!s.ok()) {
+      window_start_ = -1;
+      return s;
+    }
+    window_.resize(have);
+    window_start_ = start;
+    const std::size_t from = static_cast<std::size_t>(offset - start);
+    *got = from < have ? std::min(n, have - from) : 0;
+    std::memcpy(buf, window_.data() + from, *got);
+    return {};
+  }
+  return data_->read_at(offset, buf, n, got);
+}
+
+Status KeyedStore::read_data(std::int64_t offset, void* buf, std::size_t n) {
+  std::size_t got = 0;
+  Status s = read_data_some(offset, buf, n, &got);
+  if (!s.ok()) return s;
+  if (got != n) return Status::error(ErrorKind::damaged, data_path(), 0, "record beyond the end");
+  return {};
+}
+
+Status KeyedStore::write_data(std::int64_t offset, const void* buf, std::size_t n) {
+  window_start_ = -1;
+  Status s = open_data();
+  if (!s.ok()) return s;
+  if (!data_writable_) return Status::error(ErrorKind::io, data_path(), 0, "read-only");
+  if (offset < 0) return Status::error(ErrorKind::damaged, data_path(), 0, "negative offset");
+  const std::int64_t pending_end = data_disk_end_ + static_cast<std::int64_t>(pending_.size());
+  if (bulk_ && offset >= data_disk_end_ && offset <= pending_end) {
+    const std::size_t from = static_cast<std::size_t>(offset - data_disk_end_);
+    if (from + n > pending_.size()) pending_.resize(from + n);
+    std::memcpy(pending_.data() + from, buf, n);
+    if (pending_.size() >= kPendingLimit) return flush_pending();
+    return {};
+  }
+  if (!pending_.empty() && offset + static_cast<std::int64_t>(n) > data_disk_end_) {
+    s = flush_pending();
+    if (!s.ok()) return s;
+  }
+  s = data_->write_at(offset, buf, n);
+  if (!s.ok()) return s;
+  data_disk_end_ = std::max(data_disk_end_, offset + static_cast<std::int64_t>(n));
+  return {};
+}
+
+Status KeyedStore::flush_pending() {
+  if (pending_.empty() || !data_) return {};
+  Status s = data_->write_at(data_disk_end_, pending_.data(), pending_.size());
+  if (!s.ok()) {
+    // What did not reach the disk is given up: it was never referenced by a written index.
+    pending_.clear();
+    (void)data_->size(&data_disk_end_);
+    return s;
+  }
+  data_disk_end_ += static_cast<std::int64_t>(pending_.size());
+  pending_.clear();
+  return {};
+}
+
+Status KeyedStore::discard_data() {
+  window_start_ = -1;
+  if (!data_writable_) return Status::error(ErrorKind::io, data_path(), 0, "read-only");
+  pending_.clear();
+  Status s = data_->truncate(0);
+  if (s.ok()) data_disk_end_ = 0;
+  return s;
+}
+
+Status KeyedStore::end_bulk() {
+  bulk_ = false;
+  return flush_pending();
+}
+
+Status KeyedStore::close_files() {
+  window_start_ = -1;
+  last_read_end_ = -1;
+  Status s = flush_pending();
+  data_.reset();
+  return s;
+}
+
+}  // namespace dn

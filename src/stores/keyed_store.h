@@ -1,0 +1,142 @@
+// The keyed-store component shared by the article, text, product-group and discount-group
+// stores: a data file X.DAT that is a heap of records (new records are appended, nothing is
+// moved or shrunk) and an index file X.IDX holding a signed 32-bit header (the last entry
+// number, -1 when empty) and fixed-size entries sorted by key, each ending in the signed
+// 32-bit offset of its record. docs/store_formats.md describes the files.
+//
+// Modes. In file mode the index file is the authority: every operation first makes sure the
+// in-memory copy equals the file (reloading it only when the file changed on disk) and every
+// change is written back at once. In memory mode the copy is the authority and the file is
+// brought up to date by flush_index(). Index files are replaced atomically (a complete new
+// file is renamed over the old one); the bytes behind the valid entries of the old file are
+// carried over, since the file is never made shorter.
+//
+// Bulk work. Between begin_bulk() and end_bulk() records appended to the data file are
+// collected in memory and written in large blocks; reads see them all the same. Reads that
+// walk ascending offsets, and all reads of a small data file, go through a window kept in
+// memory, so a walk over a million records costs a few hundred reads, not a million.
+//
+// Errors. Every operation that touches a file returns a Status. A damaged index (shorter
+// than its header promises, a header below -1) is loaded as far as it is whole and reported
+// once through damage(); nothing is ever read past a buffer.
+//
+// Threads: one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/env.h"
+#include "stores/entry_index.h"
+
+namespace dn {
+
+struct StoreLayout {
+  const char* index_name;  // "ARTIKEL.IDX"
+  const char* data_name;   // "ARTIKEL.DAT"
+  std::size_t entry_size;  // bytes per index entry, the offset being the last four
+  std::size_t key_width;   // leading bytes of the entry that form the key
+  bool whole_field_keys;   // true: all key bytes compare (a NUL does not end the key)
+};
+
+class KeyedStore {
+ public:
+  KeyedStore(Env& env, std::string data_dir, StoreLayout layout);
+  ~KeyedStore();
+  KeyedStore(const KeyedStore&) = delete;
+  KeyedStore& operator=(const KeyedStore&) = delete;
+
+  const StoreLayout& layout() const { return layout_; }
+  Env& env() { return env_; }
+  const std::string& data_dir() const { return data_dir_; }
+  std::string index_path() const { return data_dir_ + layout_.index_name; }
+  std::string data_path() const { return data_dir_ + layout_.data_name; }
+
+  // Start-up: when the index file is missing, creates both files (the data file emptied,
+  // the index holding the header -1); then loads the index.
+  Status create_or_open();
+
+  bool in_memory() const { return in_memory_; }
+  void set_in_memory(bool on) { in_memory_ = on; }
+
+  // File mode: reloads the copy when the index file changed on disk. Memory mode: nothing.
+  Status refresh();
+  // Reloads the copy from the file unconditionally (after the files were replaced).
+  Status reload();
+
+  std::int32_t last() const { return index_.size() - 1; }
+  const EntryIndex& entries() const { return index_; }
+  const char* entry(std::int32_t pos) const { return index_.at(pos); }
+  std::int64_t entry_offset(std::int32_t pos) const;
+
+  int compare(const char* a, const char* b) const;
+
+  // Finds an entry whose key equals `key` (key_width bytes). Among equal keys the position
+  // is the one the shared find probe gives. File mode refreshes first; a failed refresh
+  // gives false with the Status in *error (when given).
+  bool find(const char* key, std::int32_t* position, Status* error = nullptr);
+  // Where a new key would be inserted (the shared insert-position rule), on the current copy.
+  std::int32_t insert_position(const char* key) const;
+
+  // Inserts a record: its bytes (part1 followed by part2) go to the end of the data file,
+  // or to offset 0 when the store is empty (the data file is then cut to nothing first,
+  // unless the index file still holds entries that memory mode has removed); its entry (key bytes +
+  // offset) goes to the position of the insert rule, returned in *position. File mode rewrites the
+  // index.
+  Status insert(const char* key, const void* part1, std::size_t n1, const void* part2,
+                std::size_t n2, std::int32_t* position);
+  // Removes the entry at position (0 <= position <= last()); the record stays as dead space.
+  Status remove(std::int32_t position);
+  // Removes every entry: the header becomes -1, the bytes behind it stay.
+  Status remove_all();
+  // Writes the header and all entries of the copy to the index file.
+  Status flush_index();
+
+  // Record access in the data file.
+  Status read_data(std::int64_t offset, void* buf, std::size_t n);
+  Status read_data_some(std::int64_t offset, void* buf, std::size_t n, std::size_t* got);
+  Status write_data(std::int64_t offset, const void* buf, std::size_t n);
+  Status data_length(std::int64_t* out);
+
+  void begin_bulk() { bulk_ = true; }
+  Status end_bulk();
+  // Flushes and closes the data file (before files are renamed, and at the end).
+  Status close_files();
+
+  // Damage found while loading the index (ok when none).
+  const Status& damage() const { return damage_; }
+  void clear_damage() { damage_ = {}; }
+
+ private:
+  std::int32_t lower_bound(const char* key) const;
+  Status load_index();
+  Status write_index_file();
+  Status open_data();
+  Status flush_pending();
+  Status discard_data();
+  Status read_through_window(std::int64_t offset, void* buf, std::size_t n, std::size_t* got);
+
+  Env& env_;
+  std::string data_dir_;
+  StoreLayout layout_;
+  EntryIndex index_;
+  bool in_memory_ = false;
+  bool loaded_ = false;
+  bool dirty_ = false;           // memory-mode changes not yet in the index file
+  std::int32_t disk_last_ = -1;  // last entry number of the index file as loaded or written
+  FileStamp index_stamp_;
+  Status damage_;
+
+  std::unique_ptr<File> data_;
+  bool data_writable_ = false;
+  std::int64_t data_disk_end_ = 0;  // length of the data file on disk
+  bool bulk_ = false;
+  std::string pending_;  // appended bytes not yet on disk, starting at data_disk_end_
+  // Read window over the data file; cleared by every write.
+  std::string window_;
+  std::int64_t window_start_ = -1;
+  std::int64_t last_read_end_ = -1;
+};
+
+}  // namespace dn

@@ -1,0 +1,79 @@
+// The text store: the long texts of the articles ("}" + article number), the text blocks
+// ("{" + number) and the insert texts with "$" fields ("|" + number). TEXT.DAT holds each
+// text as its 20-byte text key followed by the body (text and NUL, CR LF line ends);
+// TEXT.IDX holds 22-byte entries (key string of 17 bytes, a zero byte, 32-bit offset) in
+// the case-insensitive key order, the marker being part of the key.
+//
+// Like the article store it has a file mode (the default: every change reaches TEXT.IDX at
+// once) and a memory mode for bulk work (the copy is the authority until text_flush_index).
+//
+// The buffers `text_block` and `long_text` (64,400 bytes each) belong to the store: reads
+// fill them, writes take the body from `text_block`, and assemble_long_text turns the
+// article's stored long text in `long_text` into the text that is shown.
+// Threads: one thread at a time.
+#pragma once
+
+#include <vector>
+
+#include "stores/keyed_store.h"
+#include "stores/records.h"
+
+namespace dn {
+
+class TextStore {
+ public:
+  enum Target { key_only = 0, to_text_block = 1, to_long_text = 2 };
+
+  TextStore(Env& env, std::string data_dir);
+
+  Status open() { return store_.create_or_open(); }
+
+  // True and the position when a text with an equal key string (bytes 0 to 16) exists.
+  bool text_find(const TextKey& key, std::int32_t* position);
+  // False when position is outside 0..text_last() or the text is damaged (offset past the
+  // end, negative length); else the stored key into *key_out, current_text_entry, and for
+  // target 1 or 2 the body into text_block or long_text followed by two NULs. A body longer
+  // than the buffer is cut at its end.
+  bool text_read(TextKey* key_out, std::int32_t position, int target);
+  // Insert: appends key and body (the first body-length bytes of text_block) and inserts the
+  // entry. Overwrite (insert false): writes key and body over the text read last. A body
+  // length beyond 32,767 or beyond the buffer is cut so that it fits (the last byte a NUL).
+  Status text_write(TextKey key, std::int32_t* position, bool insert);
+  // Removes the entry; the position variable becomes max(position - 1, 0).
+  Status text_remove(std::int32_t* position);
+  Status text_flush_index() { return store_.flush_index(); }
+
+  std::int32_t text_last() const { return store_.last(); }
+  bool in_memory() const { return store_.in_memory(); }
+  void set_in_memory(bool on) { store_.set_in_memory(on); }
+  const char* current_text_entry() const { return current_entry_; }
+
+  // Expands the segments of the article's long text held in long_text: "}" free lines,
+  // "{" text blocks, "|" insert texts filled from the value segment behind them.
+  void assemble_long_text();
+
+  char* text_block() { return text_block_.data(); }
+  char* long_text() { return long_text_.data(); }
+  const char* text_block() const { return text_block_.data(); }
+  const char* long_text() const { return long_text_.data(); }
+
+  const Status& last_error() const { return last_error_; }
+  void clear_error() { last_error_ = {}; }
+  KeyedStore& keyed() { return store_; }
+
+ private:
+  KeyedStore store_;
+  char current_entry_[kTextEntrySize] = {};
+  std::vector<char> text_block_;
+  std::vector<char> long_text_;
+  std::vector<char> assembly_;
+  Status last_error_;
+};
+
+// Fills the "$" runs of an insert text from a value string: each run takes the characters
+// of the next value up to its "$"; places left over become blanks; the character behind a
+// value is skipped; filling stops when the values are used up (later runs keep their "$").
+// A value string that ends inside a run leaves the rest of that run blank.
+void fill_insert_fields(char* text, std::string_view values);
+
+}  // namespace dn

@@ -1,0 +1,154 @@
+#include "stores/text_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/temp_dir.h"
+
+namespace dn {
+namespace {
+
+using test::read_le32;
+using test::TempDir;
+
+struct Fixture {
+  TempDir dir;
+  TextStore store{posix_env(), dir.path()};
+  Fixture() { EXPECT_TRUE(store.open().ok()); }
+
+  void put(char marker, const std::string& number, const std::string& body) {
+    TextKey key;
+    key.set(marker, number);
+    key.set_processing_code('N');
+    std::memcpy(store.text_block(), body.c_str(), body.size() + 1);
+    key.set_body_length(static_cast<std::int16_t>(body.size() + 1));
+    std::int32_t pos = 0;
+    ASSERT_TRUE(store.text_write(key, &pos, true).ok());
+  }
+  std::string assemble(const std::string& stored) {
+    std::memcpy(store.long_text(), stored.c_str(), stored.size() + 1);
+    store.long_text()[stored.size() + 1] = 0;
+    store.assemble_long_text();
+    return store.long_text();
+  }
+};
+
+TEST(TextStore, AssemblesLongTexts) {
+  Fixture f;
+  f.put('{', "100", "Block line\r\n");
+  f.put('|', "7", "Length $$$$ mm, width $$$ mm\r\n");
+  struct Row {
+    const char* name;
+    std::string stored;
+    std::string shown;
+  } rows[] = {
+      {"free line and block", "}Line one\r\n~{100~", "Line one\r\nBlock line\r\n"},
+      {"missing block", "}Line one\r\n~{999~", "Line one\r\n"},
+      {"insert text filled", "|7~12$5$~", "Length 12   mm, width 5   mm\r\n"},
+      {"values used up", "|7~12$~", "Length 12   mm, width $$$ mm\r\n"},
+      {"two segments fill in turn", "|7~12$~|7~5$~", "Length 12   mm, width 5   mm\r\n"},
+      {"free line after insert text", "|7~12$5$~}after\r\n~",
+       "Length 12   mm, width 5   mm\r\nafter\r\n"},
+      {"leading tilde", "~}Line one\r\n~", ""},
+      {"double tilde ends", "}a\r\n~~}b\r\n~", "a\r\n"},
+      {"free line cut at 43", "}" + std::string(50, 'x') + "~", std::string(43, 'x')},
+      {"values end inside a run", "|7~12~", "Length 12   mm, width $$$ mm\r\n"},
+      {"insert text as last segment", "}a~|7", "aLength $$$$ mm, width $$$ mm\r\n"},
+      {"unknown marker ignored", "xyz~}a~", "a"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(f.assemble(row.stored), row.shown) << row.name;
+}
+
+TEST(TextStore, KeysKeepTheirMarkerAndFoldOnlyTheCase) {
+  Fixture f;
+  f.put('}', "123", "own");
+  f.put('{', "123", "block");
+  f.put('{', "abc", "letters");
+  EXPECT_EQ(f.store.text_last(), 2);
+  TextKey key;
+  std::int32_t pos = -1;
+  key.set('{', "ABC");
+  ASSERT_TRUE(f.store.text_find(key, &pos));
+  TextKey stored;
+  ASSERT_TRUE(f.store.text_read(&stored, pos, TextStore::to_text_block));
+  EXPECT_STREQ(f.store.text_block(), "letters");
+  key.set('}', "123");
+  ASSERT_TRUE(f.store.text_find(key, &pos));
+  EXPECT_EQ(pos, 2);  // "}" sorts after "{"
+}
+
+TEST(TextStore, FileBytesAndTwoNulsBehindABody) {
+  Fixture f;
+  f.put('{', "5", "ab");
+  const std::string dat = f.dir.read("TEXT.DAT");
+  ASSERT_EQ(dat.size(), 23u);
+  EXPECT_EQ(dat.substr(0, 2), "{5");
+  EXPECT_EQ(dat[17], 'N');
+  EXPECT_EQ(dat.substr(18, 5), std::string("\x03\x00"
+                                           "ab\0",
+                                           5));
+  const std::string idx = f.dir.read("TEXT.IDX");
+  ASSERT_EQ(idx.size(), 26u);
+  EXPECT_EQ(read_le32(idx, 0), 0);
+  EXPECT_EQ(idx.substr(4, 18), std::string("{5") + std::string(16, '\0'));
+  EXPECT_EQ(read_le32(idx, 22), 0);
+
+  std::memset(f.store.long_text(), 'x', 10);
+  TextKey stored;
+  ASSERT_TRUE(f.store.text_read(&stored, 0, TextStore::to_long_text));
+  EXPECT_EQ(std::string(f.store.long_text(), 4), std::string("ab\0\0", 4));
+}
+
+TEST(TextStore, RemoveMovesThePositionBack) {
+  Fixture f;
+  for (int i = 0; i < 6; ++i) f.put('{', std::to_string(i), "t");
+  std::int32_t pos = 0;
+  ASSERT_TRUE(f.store.text_remove(&pos).ok());
+  EXPECT_EQ(pos, 0);
+  pos = 4;
+  ASSERT_TRUE(f.store.text_remove(&pos).ok());
+  EXPECT_EQ(pos, 3);
+  EXPECT_EQ(f.store.text_last(), 3);
+}
+
+TEST(TextStore, OverlongBodyIsCutToFit) {
+  Fixture f;
+  TextKey key;
+  key.set('{', "big");
+  std::memset(f.store.text_block(), 'y', kTextBufferSize);
+  key.set_body_length(-1);  // 65535 as unsigned: far beyond what fits
+  std::int32_t pos = 0;
+  ASSERT_TRUE(f.store.text_write(key, &pos, true).ok());
+  EXPECT_EQ(f.dir.read("TEXT.DAT").size(), 20u);
+  key.set_body_length(32767);
+  f.store.text_block()[32766] = 'y';
+  ASSERT_TRUE(f.store.text_write(key, &pos, true).ok());
+  const std::string dat = f.dir.read("TEXT.DAT");
+  EXPECT_EQ(dat.size(), 20u + 20u + 32767u);
+  EXPECT_EQ(dat.back(), '\0');
+}
+
+TEST(TextStore, DamagedTextsReadAsNotFound) {
+  struct Row {
+    const char* name;
+    std::string dat;
+  } rows[] = {
+      {"offset past the end", ""},
+      {"negative length", std::string("{1") + std::string(16, '\0') + "\xF0\xFF"},
+      {"body runs past the end", std::string("{1") + std::string(16, '\0') + "\x50\x00" + "ab"},
+  };
+  for (const Row& row : rows) {
+    TempDir dir;
+    dir.write("TEXT.IDX", test::le32(0) + "{1" + std::string(16, '\0') + test::le32(0));
+    dir.write("TEXT.DAT", row.dat);
+    TextStore store(posix_env(), dir.path());
+    ASSERT_TRUE(store.open().ok());
+    TextKey key;
+    EXPECT_FALSE(store.text_read(&key, 0, TextStore::to_text_block)) << row.name;
+    EXPECT_STREQ(store.text_block(), "") << row.name;
+  }
+}
+
+}  // namespace
+}  // namespace dn

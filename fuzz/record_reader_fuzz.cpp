@@ -27,6 +27,7 @@ class MemoryFile final : public File {
     return {};
   }
   Status write_at(std::int64_t, const void*, std::size_t) override { return {}; }
+  Status truncate(std::int64_t) override { return {}; }
   Status size(std::int64_t* out) override {
     *out = static_cast<std::int64_t>(size_);
     return {};

@@ -6,6 +6,7 @@
 
 #include "import/header_record.h"
 #include "platform/codepage.h"
+#include "platform/messages.h"
 
 namespace dn {
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr const char* kHeaderCaption = "Datei Info";
 constexpr const char* kHeaderQuestionEnd = "\n\nDiese Daten einlesen ?";
-constexpr const char* kProgramCaption = "DATANORM Tessaro";
 constexpr const char* kWrongVersionText =
     "Diese Datanormdatei hat nicht die Versionsnummer 4.0\n"
     "Bitte vor dem Laden nach 4.0 konvertieren.";
@@ -87,8 +87,7 @@ bool RecordReader::check_header(const Record& record) {
     }
   }
   if (h.version != 4) {
-    if (host_.interactive())
-      host_.show_message(kProgramCaption, kWrongVersionText, Icon::information);
+    if (host_.interactive()) host_.show_message(kCaption, kWrongVersionText, Icon::information);
     state_.result_code = kResultWrongVersion;
     state_.stop = true;
     return false;

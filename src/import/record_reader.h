@@ -14,11 +14,11 @@
 //       f.skip(2);                                // record type, processing code
 //       Field main_group = f.next();
 //       ...
-//       return store_.group_insert(...);          // a failure stops the file
+//       return write_group(main_group, ...);      // a failing Status stops the file
 //     }
 //   };
 //
-//   GroupImport import(stores);
+//   GroupImport import(...);
 //   RecordReader reader(env, host, state, group_import_rules());
 //   reader.read_path(path, import);               // state.result_code: 0, 1, 2 or 4
 //

@@ -101,9 +101,11 @@ Status ArticleStore::article_write(ArticleRecord record, std::int32_t* position,
     return store_.write_data(load_i32(current_entry_ + 16), record.bytes.data(),
                              kArticleRecordSize);
   }
-  s = store_.remove(*position);
-  if (!s.ok()) return s;
-  return article_write(record, position, true);
+  // A changed key: the record is appended and its entry moves, in one index write.
+  s = store_.insert(record.bytes.data(), record.bytes.data(), kArticleRecordSize, nullptr, 0,
+                    position, *position);
+  if (s.ok()) std::memcpy(current_entry_, store_.entry(*position), kArticleEntrySize);
+  return s;
 }
 
 Status ArticleStore::article_remove(std::int32_t position) {

@@ -165,16 +165,23 @@ bool KeyedStore::find(const char* key, std::int32_t* position, Status* error) {
 }
 
 Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, const void* part2,
-                          std::size_t n2, std::int32_t* position) {
+                          std::size_t n2, std::int32_t* position, std::int32_t replace) {
   Status s = refresh();
   if (!s.ok()) return s;
+  if (replace > last()) {
+    return Status::error(ErrorKind::bad_input, index_path(), 0, "no entry at this position");
+  }
+  std::vector<char> replaced;
+  if (replace >= 0) replaced.assign(index_.at(replace), index_.at(replace) + layout_.entry_size);
   std::int64_t offset = 0;
-  if (index_.size() > 0) {
+  const bool empty_after = index_.size() - (replace >= 0 ? 1 : 0) == 0;
+  if (!empty_after || disk_last_ >= 0) {
+    // Behind the last record. This holds for an emptied store too while its index file
+    // still names records: they must stay intact until the new index is written.
     s = data_length(&offset);
     if (!s.ok()) return s;
-  } else if (disk_last_ < 0) {
-    // An empty store starts its data file anew. Nothing refers to the old bytes: neither
-    // the copy nor the index file holds an entry.
+  } else {
+    // An empty store starts its data file anew: nothing refers to the old bytes.
     s = open_data();
     if (s.ok()) s = discard_data();
     if (!s.ok()) return s;
@@ -191,17 +198,21 @@ Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, co
   std::vector<char> entry(layout_.entry_size, 0);
   std::memcpy(entry.data(), key, layout_.key_width);
   store_i32(entry.data() + layout_.entry_size - 4, static_cast<std::int32_t>(offset));
+  if (replace >= 0) index_.erase(replace);
   const std::int32_t pos = insert_position(key);
   index_.insert(pos, entry.data());
-  *position = pos;
-  if (in_memory_) dirty_ = true;
-  if (!in_memory_) {
+  if (in_memory_) {
+    dirty_ = true;
+  } else {
+    // One index write for the removal and the insert together.
     s = write_index_file();
     if (!s.ok()) {
       index_.erase(pos);
+      if (replace >= 0) index_.insert(replace, replaced.data());
       return s;
     }
   }
+  *position = pos;
   return {};
 }
 

@@ -80,12 +80,13 @@ class KeyedStore {
   std::int32_t insert_position(const char* key) const;
 
   // Inserts a record: its bytes (part1 followed by part2) go to the end of the data file,
-  // or to offset 0 when the store is empty (the data file is then cut to nothing first,
-  // unless the index file still holds entries that memory mode has removed); its entry (key bytes +
-  // offset) goes to the position of the insert rule, returned in *position. File mode rewrites the
-  // index.
+  // or to offset 0 when the store is empty (the data file is then cut to nothing first;
+  // while the index file still names records, the record goes behind them instead); its
+  // entry (key bytes + offset) goes to the position of the insert rule, returned in
+  // *position. With `replace` >= 0 the entry at that position is removed in the same step
+  // (a changed key). File mode rewrites the index once.
   Status insert(const char* key, const void* part1, std::size_t n1, const void* part2,
-                std::size_t n2, std::int32_t* position);
+                std::size_t n2, std::int32_t* position, std::int32_t replace = -1);
   // Removes the entry at position (0 <= position <= last()); the record stays as dead space.
   Status remove(std::int32_t position);
   // Removes every entry: the header becomes -1, the bytes behind it stay.

@@ -68,7 +68,7 @@ TEST(ArticleStore, InsertIntoEmptyStoreStartsAnOldDataFileAnew) {
 }
 
 // Memory mode that removed every entry the index file still holds: the old records must
-// survive until the flush, so the new record overwrites offset 0 without cutting the file.
+// survive until the flush, so the new record goes behind them.
 TEST(ArticleStore, EmptiedInMemoryKeepsTheDataFileUntilTheFlush) {
   Fixture f;
   f.insert("1");
@@ -77,8 +77,10 @@ TEST(ArticleStore, EmptiedInMemoryKeepsTheDataFileUntilTheFlush) {
   ASSERT_TRUE(f.store.article_remove(1).ok());
   ASSERT_TRUE(f.store.article_remove(0).ok());
   f.insert("3");
-  EXPECT_EQ(f.dir.read("ARTIKEL.DAT").size(), 604u);
+  EXPECT_EQ(f.dir.read("ARTIKEL.DAT").size(), 906u);
   EXPECT_EQ(read_le32(f.dir.read("ARTIKEL.IDX"), 0), 1);
+  ASSERT_TRUE(f.store.article_flush_index().ok());
+  EXPECT_EQ(read_le32(f.dir.read("ARTIKEL.IDX"), 4 + 16), 604);
 }
 
 TEST(ArticleStore, OrderIsCaseInsensitiveAndEqualKeysStaySideBySide) {

@@ -141,7 +141,9 @@ TEST(FaultInjection, ReorganisationKeepsTheStoreWhole) {
       [](StoreSet& stores, TempDir&) {
         RecordingHost host;
         ReorganiseResult r = reorganise_articles(stores, host, false);
-        if (r.result != 1) EXPECT_FALSE(host.messages.empty());
+        if (r.result != 1) {
+          EXPECT_FALSE(host.messages.empty());
+        }
         return r.result == 1;
       },
       [&](bool ok, TempDir& dir) {

@@ -1,10 +1,12 @@
 // An Env that makes a chosen write-side call fail: the Nth call (counted from 0 over all
 // files) of write_at, truncate, sync, create and rename fails with a short write, ENOSPC or
-// EIO, once or from then on. Reads never fail. Tests raise N until the operation gets
+// EIO, once or from then on; or the process kills itself with SIGKILL right there (for
+// crash tests in a forked child). Reads never fail. Tests raise N until the operation gets
 // through, and check after each failure that the stores hold the old or the new state.
 #pragma once
 
 #include <cerrno>
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -14,7 +16,7 @@ namespace dn::test {
 
 class FaultEnv final : public EnvWrapper {
  public:
-  enum class Fault { short_write, no_space, io };
+  enum class Fault { short_write, no_space, io, kill };
 
   explicit FaultEnv(Env& target) : EnvWrapper(target) {}
 
@@ -35,6 +37,7 @@ class FaultEnv final : public EnvWrapper {
     const int n = calls_++;
     if (fail_at_ < 0) return false;
     if (n == fail_at_ || (persistent_ && n > fail_at_)) {
+      if (fault_ == Fault::kill) ::raise(SIGKILL);
       failed_ = true;
       return true;
     }
@@ -47,6 +50,7 @@ class FaultEnv final : public EnvWrapper {
       case Fault::no_space:
         return Status::error(ErrorKind::no_space, path, ENOSPC, what);
       case Fault::io:
+      case Fault::kill:
         return Status::error(ErrorKind::io, path, EIO, what);
     }
     return {};

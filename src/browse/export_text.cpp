@@ -5,16 +5,22 @@
 namespace dn {
 
 void append_export_field(std::string& out, std::string_view field) {
-  out.reserve(out.size() + field.size());
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    const char c = field[i];
-    if (c == '\r' && i + 1 < field.size() && field[i + 1] == '\n') {
-      out += "  ";
-      ++i;
-    } else if (c == '.') {
+  // Runs without CR or "." are copied whole.
+  std::size_t i = 0;
+  while (i < field.size()) {
+    std::size_t j = i;
+    while (j < field.size() && field[j] != '\r' && field[j] != '.') ++j;
+    out.append(field.data() + i, j - i);
+    if (j == field.size()) break;
+    if (field[j] == '.') {
       out += kExportDot;
+      i = j + 1;
+    } else if (j + 1 < field.size() && field[j + 1] == '\n') {
+      out += "  ";
+      i = j + 2;
     } else {
-      out += c;
+      out += '\r';
+      i = j + 1;
     }
   }
 }

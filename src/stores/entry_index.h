@@ -43,6 +43,7 @@ class EntryIndex {
   std::size_t chunk_count() const { return chunks_.size(); }
   const char* chunk_first(std::size_t c) const { return chunks_[c].data(); }
   std::int32_t chunk_start(std::size_t c) const;
+  std::int32_t chunk_entries(std::size_t c) const { return chunk_len(c); }
 
  private:
   using Chunk = std::vector<char>;

@@ -14,7 +14,8 @@ namespace {
 constexpr std::size_t kPendingLimit = 8u << 20;   // appended bytes kept before a write
 constexpr std::size_t kStagingSize = 1u << 20;    // block size when writing an index
 constexpr std::size_t kSmallDataFile = 1u << 20;  // data files kept whole while read
-constexpr std::size_t kWindowSize = 256u << 10;   // read ahead of an ascending walk
+constexpr std::size_t kWindowSize = 256u << 10;   // read ahead of a long ascending walk
+constexpr std::size_t kWindowFirst = 4u << 10;    // read ahead of a walk's first steps
 constexpr std::size_t kWindowGap = 64u << 10;     // how far a read may skip and still ascend
 }  // namespace
 
@@ -116,16 +117,19 @@ std::int32_t KeyedStore::lower_bound(const char* key) const {
   }
   std::int32_t first_not_below = 0;
   if (lo > 0) {
-    const std::int32_t start = index_.chunk_start(lo - 1);
-    std::int32_t a = start, b = (lo < index_.chunk_count()) ? index_.chunk_start(lo) : n;
+    // Inside the chunk, on its bytes: no position lookups.
+    const std::size_t c = lo - 1;
+    const char* base = index_.chunk_first(c);
+    const std::size_t es = layout_.entry_size;
+    std::int32_t a = 0, b = index_.chunk_entries(c);
     while (a < b) {
       std::int32_t mid = a + (b - a) / 2;
-      if (compare(index_.at(mid), key) < 0)
+      if (compare(base + static_cast<std::size_t>(mid) * es, key) < 0)
         a = mid + 1;
       else
         b = mid;
     }
-    first_not_below = a;
+    first_not_below = index_.chunk_start(c) + a;
   }
   return first_not_below;
 }
@@ -364,15 +368,21 @@ Status KeyedStore::read_through_window(std::int64_t offset, void* buf, std::size
     last_read_end_ = end;
     return {};
   }
-  // Small files are kept whole; walks that read ascending offsets get a window ahead.
+  // Small files are kept whole; walks that read ascending offsets get a window ahead,
+  // starting small and doubling while the walk goes on, so that a read that only looks
+  // ascending (a text's body right behind its key) costs little.
   const bool small = data_disk_end_ <= static_cast<std::int64_t>(kSmallDataFile);
   const bool ascending = last_read_end_ >= 0 && offset >= last_read_end_ &&
                          offset - last_read_end_ < static_cast<std::int64_t>(kWindowGap);
   last_read_end_ = end;
+  if (!ascending) window_ahead_ = kWindowFirst;
   if ((small || ascending) && end <= data_disk_end_) {
     const std::int64_t start = small ? 0 : offset;
     const std::int64_t want =
-        small ? data_disk_end_ : std::min<std::int64_t>(data_disk_end_ - offset, kWindowSize);
+        small ? data_disk_end_
+              : std::min<std::int64_t>(data_disk_end_ - offset,
+                                       static_cast<std::int64_t>(window_ahead_));
+    if (!small) window_ahead_ = std::min(window_ahead_ * 2, kWindowSize);
     window_.resize(
         static_cast<std::size_t>(std::max<std::int64_t>(want, static_cast<std::int64_t>(n))));
     std::size_t have = 0;

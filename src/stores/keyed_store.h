@@ -138,6 +138,7 @@ class KeyedStore {
   std::string window_;
   std::int64_t window_start_ = -1;
   std::int64_t last_read_end_ = -1;
+  std::size_t window_ahead_ = 4096;  // size of the next window of an ascending walk
 };
 
 }  // namespace dn

@@ -47,8 +47,14 @@ bool TextStore::text_read(TextKey* key_out, std::int32_t position, int target) {
                                        : nullptr;
   if (buf) buf[0] = buf[1] = 0;
   const std::int64_t offset = store_.entry_offset(position);
+  // Key and the start of the body in one read; most bodies are short.
+  char head[kTextKeySize + 492];
+  std::size_t got = 0;
+  s = store_.read_data_some(offset, head, buf ? sizeof head : kTextKeySize, &got);
+  if (s.ok() && got < kTextKeySize)
+    s = Status::error(ErrorKind::damaged, store_.data_path(), 0, "text beyond the end");
   TextKey key;
-  s = store_.read_data(offset, key.bytes.data(), kTextKeySize);
+  if (s.ok()) std::memcpy(key.bytes.data(), head, kTextKeySize);
   if (s.ok() && buf) {
     const std::int16_t length = key.body_length();
     if (length < 0) {
@@ -56,7 +62,11 @@ bool TextStore::text_read(TextKey* key_out, std::int32_t position, int target) {
     } else {
       const std::size_t n =
           std::min<std::size_t>(static_cast<std::size_t>(length), kTextBufferSize - 2);
-      s = store_.read_data(offset + static_cast<std::int64_t>(kTextKeySize), buf, n);
+      if (kTextKeySize + n <= got) {
+        std::memcpy(buf, head + kTextKeySize, n);
+      } else {
+        s = store_.read_data(offset + static_cast<std::int64_t>(kTextKeySize), buf, n);
+      }
       if (s.ok()) {
         buf[n] = 0;
         buf[n + 1] = 0;

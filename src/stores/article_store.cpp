@@ -23,22 +23,14 @@ bool ArticleStore::article_find(const ArticleRecord& key, std::int32_t* position
 }
 
 bool ArticleStore::article_read(ArticleRecord* out, std::int32_t position, int level) {
-  Status s = store_.refresh();
-  if (!s.ok()) {
+  Status s;
+  if (!store_.read_entry_record(position, out->bytes.data(), kArticleRecordSize, current_entry_,
+                                &s)) {
     keep_first(last_error_, s);
     return false;
   }
-  if (position < 0 || position > store_.last()) return false;
-  ArticleRecord rec;
-  s = store_.read_data(store_.entry_offset(position), rec.bytes.data(), kArticleRecordSize);
-  if (!s.ok()) {
-    keep_first(last_error_, s);
-    return false;
-  }
-  std::memcpy(current_entry_, store_.entry(position), kArticleEntrySize);
-  *out = rec;
-  if (level >= 1) lookup_groups(rec);
-  if (level >= 2) lookup_texts(rec);
+  if (level >= 1) lookup_groups(*out);
+  if (level >= 2) lookup_texts(*out);
   return true;
 }
 

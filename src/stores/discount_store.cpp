@@ -18,21 +18,10 @@ bool DiscountStore::discount_find(const DiscountRecord& key, std::int32_t* posit
 }
 
 bool DiscountStore::discount_read(DiscountRecord* out, std::int32_t position) {
-  Status s = store_.refresh();
-  if (!s.ok()) {
-    keep_first(last_error_, s);
-    return false;
-  }
-  if (position < 0 || position > store_.last()) return false;
-  DiscountRecord rec;
-  s = store_.read_data(store_.entry_offset(position), rec.bytes.data(), kDiscountRecordSize);
-  if (!s.ok()) {
-    keep_first(last_error_, s);
-    return false;
-  }
-  std::memcpy(current_entry_, store_.entry(position), kDiscountEntrySize);
-  *out = rec;
-  return true;
+  Status s;
+  if (store_.read_entry_record(position, out->bytes.data(), kDiscountRecordSize, current_entry_, &s)) return true;
+  keep_first(last_error_, s);
+  return false;
 }
 
 Status DiscountStore::discount_insert(const DiscountRecord& record, std::int32_t* position) {

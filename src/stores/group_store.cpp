@@ -16,21 +16,10 @@ bool GroupStore::group_find(const GroupRecord& key, std::int32_t* position) {
 }
 
 bool GroupStore::group_read(GroupRecord* out, std::int32_t position) {
-  Status s = store_.refresh();
-  if (!s.ok()) {
-    keep_first(last_error_, s);
-    return false;
-  }
-  if (position < 0 || position > store_.last()) return false;
-  GroupRecord rec;
-  s = store_.read_data(store_.entry_offset(position), rec.bytes.data(), kGroupRecordSize);
-  if (!s.ok()) {
-    keep_first(last_error_, s);
-    return false;
-  }
-  std::memcpy(current_entry_, store_.entry(position), kGroupEntrySize);
-  *out = rec;
-  return true;
+  Status s;
+  if (store_.read_entry_record(position, out->bytes.data(), kGroupRecordSize, current_entry_, &s)) return true;
+  keep_first(last_error_, s);
+  return false;
 }
 
 Status GroupStore::group_insert(const GroupRecord& record, std::int32_t* position) {

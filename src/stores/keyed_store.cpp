@@ -401,6 +401,25 @@ Status KeyedStore::read_through_window(std::int64_t offset, void* buf, std::size
   return data_->read_at(offset, buf, n, got);
 }
 
+bool KeyedStore::read_entry_record(std::int32_t position, void* buf, std::size_t n,
+                                   char* entry_out, Status* error) {
+  Status s = refresh();
+  if (s.ok()) {
+    if (position < 0 || position > last()) return false;
+    // Records of these stores are at most a few hundred bytes: no allocation per read.
+    char record[512];
+    if (n > sizeof record) return false;
+    s = read_data(entry_offset(position), record, n);
+    if (s.ok()) {
+      std::memcpy(entry_out, entry(position), layout_.entry_size);
+      std::memcpy(buf, record, n);
+      return true;
+    }
+  }
+  *error = s;
+  return false;
+}
+
 Status KeyedStore::read_data(std::int64_t offset, void* buf, std::size_t n) {
   std::size_t got = 0;
   Status s = read_data_some(offset, buf, n, &got);

@@ -94,6 +94,12 @@ class KeyedStore {
   // Writes the header and all entries of the copy to the index file.
   Status flush_index();
 
+  // Reads the record of the entry at `position` (n bytes at its offset) and copies the
+  // entry to entry_out. False when the position is outside 0..last() (nothing read, *error
+  // untouched) or the read fails (*error set; buf untouched).
+  bool read_entry_record(std::int32_t position, void* buf, std::size_t n, char* entry_out,
+                         Status* error);
+
   // Record access in the data file.
   Status read_data(std::int64_t offset, void* buf, std::size_t n);
   Status read_data_some(std::int64_t offset, void* buf, std::size_t n, std::size_t* got);

@@ -3,8 +3,6 @@
 // Input: chunks separated by NUL bytes. The first chunk is the article's stored long text;
 // each further chunk is a text to store: its first byte is the marker ('{', '|' or any),
 // the bytes up to the first 0x01 are the number, the rest is the body.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,25 +11,17 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_support.h"
 #include "stores/text_store.h"
 
 namespace {
 
 using namespace dn;
 
-const std::string& work_dir() {
-  static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dn-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern + "/";
-  }();
-  return dir;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string& dir = work_dir();
+  const std::string& dir = fuzz_work_dir();
   (void)std::filesystem::remove(dir + "TEXT.IDX");
   (void)std::filesystem::remove(dir + "TEXT.DAT");
   TextStore texts(posix_env(), dir);

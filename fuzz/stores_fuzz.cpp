@@ -5,8 +5,6 @@
 // Input: eight little-endian 16-bit lengths, then the files' bytes in the order
 // ARTIKEL.IDX, ARTIKEL.DAT, TEXT.IDX, TEXT.DAT, WARENGR.IDX, WARENGR.DAT, RABATT.IDX,
 // RABATT.DAT (a file whose bytes run out is cut short; a length of 0xFFFF leaves it out).
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +14,7 @@
 #include "browse/export.h"
 #include "browse/search.h"
 #include "browse/step.h"
+#include "fuzz_support.h"
 #include "maintenance/reorganise.h"
 #include "maintenance/store_test.h"
 #include "stores/article_store.h"
@@ -25,21 +24,12 @@ namespace {
 
 using namespace dn;
 
-const std::string& work_dir() {
-  static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dn-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern + "/";
-  }();
-  return dir;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const char* const names[] = {"ARTIKEL.IDX", "ARTIKEL.DAT", "TEXT.IDX",   "TEXT.DAT",
                                       "WARENGR.IDX", "WARENGR.DAT", "RABATT.IDX", "RABATT.DAT"};
-  const std::string& dir = work_dir();
+  const std::string& dir = fuzz_work_dir();
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     std::filesystem::remove(entry.path());
   if (size < 16) return 0;

@@ -28,20 +28,28 @@ const CommandOption* find_option(std::string_view name) {
   return nullptr;
 }
 
+// Starts a session on the data; nullopt when it is ready, else the exit code to end with
+// (0 for a second instance, kExitStartFailed with the reason on `err`).
+std::optional<int> start_on_data(Session& session, const std::string& lock_path,
+                                 std::ostream& err) {
+  switch (session.start(lock_path)) {
+    case StartResult::second_instance:
+      return 0;
+    case StartResult::failed:
+      err << session.failure_text() << '\n';
+      return kExitStartFailed;
+    case StartResult::ready:
+      if (!session.damage_text().empty()) err << session.damage_text() << '\n';
+      break;
+  }
+  return std::nullopt;
+}
+
 int run_option(const CommandOption& option, Env& env, const std::vector<std::string>& args,
                const std::string& lock_path, std::ostream& out, std::ostream& err) {
   Session session(env);
   if (option.uses_data) {
-    switch (session.start(lock_path)) {
-      case StartResult::second_instance:
-        return 0;
-      case StartResult::failed:
-        err << session.failure_text() << '\n';
-        return kExitStartFailed;
-      case StartResult::ready:
-        if (!session.damage_text().empty()) err << session.damage_text() << '\n';
-        break;
-    }
+    if (std::optional<int> code = start_on_data(session, lock_path, err)) return *code;
   }
   std::vector<std::string> rest(args.begin() + 1, args.end());
   return option.run(session, rest, out, err);
@@ -50,15 +58,7 @@ int run_option(const CommandOption& option, Env& env, const std::vector<std::str
 int run_unattended(Env& env, const UnattendedRequest& request, ImportMode mode,
                    const std::string& lock_path, std::ostream& err, const ImportRunner& import) {
   Session session(env);
-  switch (session.start(lock_path)) {
-    case StartResult::second_instance:
-      return 0;
-    case StartResult::failed:
-      err << session.failure_text() << '\n';
-      return kExitStartFailed;
-    case StartResult::ready:
-      break;
-  }
+  if (std::optional<int> code = start_on_data(session, lock_path, err)) return *code;
   session.load_currency();
   const std::int16_t currency_at_start = session.prices.data_currency;
   NullHost host;

@@ -13,6 +13,7 @@
 #include "stores/text_store.h"
 #include "support/fault_env.h"
 #include "support/recording_host.h"
+#include "support/store_content.h"
 #include "support/temp_dir.h"
 
 namespace dn {
@@ -21,34 +22,8 @@ namespace {
 using test::FaultEnv;
 using test::TempDir;
 
-using Content = std::vector<std::string>;  // "number|type" of every article, texts too
-
-Content content_of(const std::string& dir, int* problems) {
-  StoreSet stores(posix_env(), dir);
-  EXPECT_TRUE(stores.open_stores().ok());
-  Content c;
-  ArticleStore& a = stores.articles();
-  for (std::int32_t p = 0; p <= a.article_last(); ++p) {
-    ArticleRecord r;
-    EXPECT_TRUE(a.article_read(&r, p));
-    c.push_back(std::string(r.number()) + "|" + std::string(r.text(article_field::type)));
-  }
-  TextStore& t = stores.texts();
-  for (std::int32_t p = 0; p <= t.text_last(); ++p) {
-    TextKey key;
-    EXPECT_TRUE(t.text_read(&key, p, TextStore::to_text_block));
-    c.push_back(std::string(key.key_string()) + "|" + t.text_block());
-  }
-  NullHost host;
-  *problems = test_stores(stores, host).problems;
-  return c;
-}
-
-void copy_dir(const std::string& from, const std::string& to) {
-  for (const auto& e : std::filesystem::directory_iterator(from))
-    std::filesystem::copy_file(e.path(), to + e.path().filename().string(),
-                               std::filesystem::copy_options::overwrite_existing);
-}
+using Content = std::vector<std::string>;
+using test::copy_dir;
 
 void make_store(const std::string& dir) {
   StoreSet stores(posix_env(), dir);
@@ -100,7 +75,7 @@ TEST(Crash, ReorganisationKilledAtEachStepLeavesAWholeStore) {
   TempDir origin;
   make_store(origin.path());
   int problems = -1;
-  const Content before = content_of(origin.path(), &problems);
+  const Content before = test::store_content(origin.path(), &problems);
   ASSERT_EQ(problems, 0);
   for (const bool articles : {true, false}) {
     int kills = 0;
@@ -114,7 +89,7 @@ TEST(Crash, ReorganisationKilledAtEachStepLeavesAWholeStore) {
                          : reorganise_texts(stores, host, false))
                    .result == 1;
       });
-      EXPECT_EQ(content_of(dir.path(), &problems), before) << "killed at write " << n;
+      EXPECT_EQ(test::store_content(dir.path(), &problems), before) << "killed at write " << n;
       EXPECT_EQ(problems, 0) << "killed at write " << n;
       if (!killed) break;
       ++kills;

@@ -11,6 +11,7 @@
 #include "stores/article_store.h"
 #include "support/fault_env.h"
 #include "support/recording_host.h"
+#include "support/store_content.h"
 #include "support/temp_dir.h"
 
 namespace dn {
@@ -21,26 +22,8 @@ using test::RecordingHost;
 using test::TempDir;
 using Fault = FaultEnv::Fault;
 
-using Content = std::vector<std::pair<std::string, std::string>>;  // number, type
-
-Content content_of(const std::string& dir) {
-  StoreSet stores(posix_env(), dir);
-  EXPECT_TRUE(stores.open_stores().ok());
-  Content c;
-  ArticleStore& a = stores.articles();
-  for (std::int32_t p = 0; p <= a.article_last(); ++p) {
-    ArticleRecord r;
-    EXPECT_TRUE(a.article_read(&r, p)) << "position " << p;
-    c.emplace_back(std::string(r.number()), std::string(r.text(article_field::type)));
-  }
-  return c;
-}
-
-void copy_dir(const std::string& from, const std::string& to) {
-  for (const auto& e : std::filesystem::directory_iterator(from))
-    std::filesystem::copy_file(e.path(), to + e.path().filename().string(),
-                               std::filesystem::copy_options::overwrite_existing);
-}
+using Content = std::vector<std::string>;
+using test::copy_dir;
 
 // A store of 40 articles, a removed one and a changed one (dead space for the reorganisation).
 void make_store(const std::string& dir) {
@@ -90,10 +73,10 @@ void fault_loop(const std::string& origin, Op op, Check check) {
 TEST(FaultInjection, HandEditsKeepTheOldOrTheNewState) {
   TempDir origin;
   make_store(origin.path());
-  const Content before = content_of(origin.path());
+  const Content before = test::store_content(origin.path());
   Content after = before;
   after.erase(after.begin());  // the first article gets a new number and moves to the end
-  after.emplace_back("9999", "neu");
+  after.insert(after.begin() + 39 - 1, "9999|neu");
   fault_loop(
       origin.path(),
       [](StoreSet& stores, TempDir&) {
@@ -107,7 +90,7 @@ TEST(FaultInjection, HandEditsKeepTheOldOrTheNewState) {
       },
       [&](bool ok, TempDir& dir) {
         EXPECT_FALSE(ok);
-        const Content now = content_of(dir.path());
+        const Content now = test::store_content(dir.path());
         EXPECT_TRUE(now == before || now == after);
       });
 }
@@ -135,7 +118,7 @@ TEST(FaultInjection, ExportTellsTheUserAndFails) {
 TEST(FaultInjection, ReorganisationKeepsTheStoreWhole) {
   TempDir origin;
   make_store(origin.path());
-  const Content before = content_of(origin.path());
+  const Content before = test::store_content(origin.path());
   fault_loop(
       origin.path(),
       [](StoreSet& stores, TempDir&) {
@@ -148,7 +131,7 @@ TEST(FaultInjection, ReorganisationKeepsTheStoreWhole) {
       },
       [&](bool ok, TempDir& dir) {
         EXPECT_FALSE(ok);
-        EXPECT_TRUE(content_of(dir.path()) == before);
+        EXPECT_TRUE(test::store_content(dir.path()) == before);
         StoreSet stores(posix_env(), dir.path());
         ASSERT_TRUE(stores.open_stores().ok());
         RecordingHost host;

@@ -11,8 +11,8 @@
 namespace dn {
 
 namespace {
-constexpr std::size_t kPendingLimit = 8u << 20;  // appended bytes kept before a write
-constexpr std::size_t kStagingSize = 1u << 20;   // block size when writing an index
+constexpr std::size_t kPendingLimit = 8u << 20;   // appended bytes kept before a write
+constexpr std::size_t kStagingSize = 1u << 20;    // block size when writing an index
 constexpr std::size_t kSmallDataFile = 1u << 20;  // data files kept whole while read
 constexpr std::size_t kWindowSize = 256u << 10;   // read ahead of an ascending walk
 constexpr std::size_t kWindowGap = 64u << 10;     // how far a read may skip and still ascend
@@ -169,10 +169,13 @@ Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, co
   Status s = refresh();
   if (!s.ok()) return s;
   std::int64_t offset = 0;
-  if (index_.size() > 0) {
+  if (index_.size() > 0 || disk_last_ >= 0) {
+    // Appended. This includes a copy that memory mode has emptied while the index file
+    // still names records: those must stay whole until the flush, since a run that ends
+    // without it leaves the index file as it was.
     s = data_length(&offset);
     if (!s.ok()) return s;
-  } else if (disk_last_ < 0) {
+  } else {
     // An empty store starts its data file anew. Nothing refers to the old bytes: neither
     // the copy nor the index file holds an entry.
     s = open_data();
@@ -188,11 +191,11 @@ Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, co
   if (s.ok() && n2 > 0) s = write_data(offset + static_cast<std::int64_t>(n1), part2, n2);
   if (!s.ok()) return s;
 
-  std::vector<char> entry(layout_.entry_size, 0);
-  std::memcpy(entry.data(), key, layout_.key_width);
-  store_i32(entry.data() + layout_.entry_size - 4, static_cast<std::int32_t>(offset));
+  char entry[kMaxEntrySize] = {};
+  std::memcpy(entry, key, layout_.key_width);
+  store_i32(entry + layout_.entry_size - 4, static_cast<std::int32_t>(offset));
   const std::int32_t pos = insert_position(key);
-  index_.insert(pos, entry.data());
+  index_.insert(pos, entry);
   *position = pos;
   if (in_memory_) dirty_ = true;
   if (!in_memory_) {
@@ -211,13 +214,14 @@ Status KeyedStore::remove(std::int32_t position) {
   if (position < 0 || position >= index_.size()) {
     return Status::error(ErrorKind::bad_input, index_path(), 0, "no entry at this position");
   }
-  std::vector<char> saved(index_.at(position), index_.at(position) + layout_.entry_size);
+  char saved[kMaxEntrySize];
+  std::memcpy(saved, index_.at(position), layout_.entry_size);
   index_.erase(position);
   if (in_memory_) dirty_ = true;
   if (!in_memory_) {
     s = write_index_file();
     if (!s.ok()) {
-      index_.insert(position, saved.data());
+      index_.insert(position, saved);
       return s;
     }
   }
@@ -324,8 +328,7 @@ Status KeyedStore::data_length(std::int64_t* out) {
   return {};
 }
 
-Status KeyedStore::read_data_some(std::int64_t offset, void* buf, std::size_t n,
-                                  std::size_t* got) {
+Status KeyedStore::read_data_some(std::int64_t offset, void* buf, std::size_t n, std::size_t* got) {
   Status s = open_data();
   if (!s.ok()) return s;
   if (offset < 0) return Status::error(ErrorKind::damaged, data_path(), 0, "negative offset");
@@ -363,7 +366,8 @@ Status KeyedStore::read_through_window(std::int64_t offset, void* buf, std::size
     const std::int64_t start = small ? 0 : offset;
     const std::int64_t want =
         small ? data_disk_end_ : std::min<std::int64_t>(data_disk_end_ - offset, kWindowSize);
-    window_.resize(static_cast<std::size_t>(std::max<std::int64_t>(want, static_cast<std::int64_t>(n))));
+    window_.resize(
+        static_cast<std::size_t>(std::max<std::int64_t>(want, static_cast<std::int64_t>(n))));
     std::size_t have = 0;
     Status s = data_->read_at(start, window_.data(), window_.size(), &have);
     if (!s.ok()) {
@@ -389,7 +393,28 @@ Status KeyedStore::read_data(std::int64_t offset, void* buf, std::size_t n) {
 }
 
 Status KeyedStore::write_data(std::int64_t offset, const void* buf, std::size_t n) {
-  window_start_ = -1;
+  Status s = write_data_through(offset, buf, n);
+  if (s.ok()) {
+    update_window(offset, buf, n);
+  } else {
+    window_start_ = -1;
+  }
+  return s;
+}
+
+void KeyedStore::update_window(std::int64_t offset, const void* buf, std::size_t n) {
+  // A walk that rewrites each record it has read (price updates, flags) keeps its window:
+  // the written bytes are copied into it instead of reading the window again.
+  if (window_start_ < 0) return;
+  const std::int64_t window_end = window_start_ + static_cast<std::int64_t>(window_.size());
+  const std::int64_t from = std::max(offset, window_start_);
+  const std::int64_t to = std::min(offset + static_cast<std::int64_t>(n), window_end);
+  if (from >= to) return;
+  std::memcpy(window_.data() + (from - window_start_),
+              static_cast<const char*>(buf) + (from - offset), static_cast<std::size_t>(to - from));
+}
+
+Status KeyedStore::write_data_through(std::int64_t offset, const void* buf, std::size_t n) {
   Status s = open_data();
   if (!s.ok()) return s;
   if (!data_writable_) return Status::error(ErrorKind::io, data_path(), 0, "read-only");

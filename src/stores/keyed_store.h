@@ -80,10 +80,11 @@ class KeyedStore {
   std::int32_t insert_position(const char* key) const;
 
   // Inserts a record: its bytes (part1 followed by part2) go to the end of the data file,
-  // or to offset 0 when the store is empty (the data file is then cut to nothing first,
-  // unless the index file still holds entries that memory mode has removed); its entry (key bytes +
-  // offset) goes to the position of the insert rule, returned in *position. File mode rewrites the
-  // index.
+  // or to offset 0 when the store is empty (the data file is then cut to nothing first). A
+  // copy that memory mode has emptied while the index file still holds entries is not
+  // empty in this sense: the record is appended, so the records the index file names stay
+  // whole until the flush. The entry (key bytes + offset) goes to the position of the insert
+  // rule, returned in *position. File mode rewrites the index. Requires entry_size <= 32.
   Status insert(const char* key, const void* part1, std::size_t n1, const void* part2,
                 std::size_t n2, std::int32_t* position);
   // Removes the entry at position (0 <= position <= last()); the record stays as dead space.
@@ -116,6 +117,10 @@ class KeyedStore {
   Status flush_pending();
   Status discard_data();
   Status read_through_window(std::int64_t offset, void* buf, std::size_t n, std::size_t* got);
+  Status write_data_through(std::int64_t offset, const void* buf, std::size_t n);
+  void update_window(std::int64_t offset, const void* buf, std::size_t n);
+
+  static constexpr std::size_t kMaxEntrySize = 32;  // room for the largest entry (22 bytes)
 
   Env& env_;
   std::string data_dir_;

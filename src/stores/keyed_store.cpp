@@ -116,16 +116,20 @@ std::int32_t KeyedStore::lower_bound(const char* key) const {
   }
   std::int32_t first_not_below = 0;
   if (lo > 0) {
+    // The entries of one chunk lie side by side: search them in place.
     const std::int32_t start = index_.chunk_start(lo - 1);
-    std::int32_t a = start, b = (lo < index_.chunk_count()) ? index_.chunk_start(lo) : n;
+    const std::int32_t end = (lo < index_.chunk_count()) ? index_.chunk_start(lo) : n;
+    const char* first = index_.chunk_first(lo - 1);
+    const std::size_t es = layout_.entry_size;
+    std::int32_t a = 0, b = end - start;
     while (a < b) {
       std::int32_t mid = a + (b - a) / 2;
-      if (compare(index_.at(mid), key) < 0)
+      if (compare(first + static_cast<std::size_t>(mid) * es, key) < 0)
         a = mid + 1;
       else
         b = mid;
     }
-    first_not_below = a;
+    first_not_below = start + a;
   }
   return first_not_below;
 }
@@ -422,8 +426,12 @@ Status KeyedStore::write_data_through(std::int64_t offset, const void* buf, std:
   const std::int64_t pending_end = data_disk_end_ + static_cast<std::int64_t>(pending_.size());
   if (bulk_ && offset >= data_disk_end_ && offset <= pending_end) {
     const std::size_t from = static_cast<std::size_t>(offset - data_disk_end_);
-    if (from + n > pending_.size()) pending_.resize(from + n);
-    std::memcpy(pending_.data() + from, buf, n);
+    if (from == pending_.size()) {
+      pending_.append(static_cast<const char*>(buf), n);  // the common case: appending
+    } else {
+      if (from + n > pending_.size()) pending_.resize(from + n);
+      std::memcpy(pending_.data() + from, buf, n);
+    }
     if (pending_.size() >= kPendingLimit) return flush_pending();
     return {};
   }

@@ -67,6 +67,7 @@ class ArticleHandler final : public RecordHandler {
     article_.clear();
     buffered_ = false;
     price_kind_ = 0;
+    last_written_ = -1;
     text_pending_ = false;
     text_length_ = 0;
     last_text_code_ = '\0';
@@ -129,7 +130,7 @@ class ArticleHandler final : public RecordHandler {
       }
     }
     take_article_fields(f);
-    Status s = articles_.article_write(article_, &pos, insert);
+    Status s = write_article(article_, &pos, insert);
     if (!s.ok()) return s;
     buffered_ = true;
     buffered_position_ = pos;
@@ -150,7 +151,7 @@ class ArticleHandler final : public RecordHandler {
     const std::string_view old_view = article_.number();
     std::memcpy(old_number, old_view.data(), old_view.size());
     if (f[5]) article_.set_text(article_field::number, first_chars(*f[5], kNumberChars));
-    s = articles_.article_write(article_, &pos, false);
+    s = write_article(article_, &pos, false);
     if (!s.ok()) return s;
     buffered_ = true;
     buffered_position_ = pos;
@@ -225,7 +226,7 @@ class ArticleHandler final : public RecordHandler {
       take_supplement(f, &article_, true);
       pos = buffered_position_;
       buffered_ = false;
-      Status s = articles_.article_write(article_, &pos, false);
+      Status s = write_article(article_, &pos, false);
       article_.clear();
       return s;
     }
@@ -240,7 +241,7 @@ class ArticleHandler final : public RecordHandler {
     Status s = read_article(&lookup_, pos);
     if (!s.ok()) return s;
     take_supplement(f, &lookup_, code == 'N');
-    s = articles_.article_write(lookup_, &pos, false);
+    s = write_article(lookup_, &pos, false);
     if (!s.ok()) return s;
     if (buffered_ && pos == buffered_position_) article_ = lookup_;
     return {};
@@ -277,7 +278,28 @@ class ArticleHandler final : public RecordHandler {
         buffered_ = false;  // its "B" record goes the lookup way
       }
     }
+    if (pos < last_written_) {
+      --last_written_;
+    } else if (pos == last_written_) {
+      last_written_ = -1;
+    }
     return {};
+  }
+
+  // Writes an article and remembers where it went.
+  Status write_article(const ArticleRecord& record, std::int32_t* pos, bool insert) {
+    Status s = articles_.article_write(record, pos, insert);
+    if (s.ok()) last_written_ = *pos;
+    return s;
+  }
+
+  // True and the position when the article written last has the key's number.
+  bool written_here(const ArticleRecord& key, std::int32_t* pos) {
+    const KeyedStore& index = articles_.keyed();
+    if (last_written_ < 0 || last_written_ > index.last()) return false;
+    if (index.compare(index.entry(last_written_), key.bytes.data()) != 0) return false;
+    *pos = last_written_;
+    return true;
   }
 
   Status read_article(ArticleRecord* out, std::int32_t pos) {
@@ -360,12 +382,13 @@ class ArticleHandler final : public RecordHandler {
     owner_.set_text(article_field::number, number);
     std::int32_t pos = 0;
     owner_checked_ = true;
-    if (!articles_.article_find(owner_, &pos)) return {};
+    // Long texts follow their article: the article written last is tried before a search.
+    if (!written_here(owner_, &pos) && !articles_.article_find(owner_, &pos)) return {};
     Status s = read_article(&owner_, pos);
     if (!s.ok()) return s;
     if (owner_.has_own_text() == 0) {
       owner_.set_i32(article_field::has_own_text, 1);
-      s = articles_.article_write(owner_, &pos, false);
+      s = write_article(owner_, &pos, false);
       if (!s.ok()) return s;
       // The buffered article is written again by its "B" record: it keeps the flag.
       if (buffered_ && pos == buffered_position_) article_.set_i32(article_field::has_own_text, 1);
@@ -484,9 +507,10 @@ class ArticleHandler final : public RecordHandler {
   ArticleRecord article_;
   bool buffered_ = false;
   std::int32_t buffered_position_ = 0;
-  ArticleRecord lookup_;         // "B" records that look their article up
-  ArticleRecord owner_;          // the article of a "D" record
-  std::int32_t price_kind_ = 0;  // 1 gross, 2 net; carried over between "A" records
+  ArticleRecord lookup_;            // "B" records that look their article up
+  ArticleRecord owner_;             // the article of a "D" record
+  std::int32_t price_kind_ = 0;     // 1 gross, 2 net; carried over between "A" records
+  std::int32_t last_written_ = -1;  // position of the article written last; -1: none
 
   // The text being collected in the text store's text_block.
   TextKey text_key_;

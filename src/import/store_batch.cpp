@@ -26,7 +26,7 @@ Status StoreBatch::commit() {
   if (use_ == Use::changes) {
     // Data before index: the new index names records that may still be collected.
     Status s = store_.end_bulk();
-    if (s.ok()) s = store_.flush_index();
+    if (s.ok() && store_.has_unwritten_changes()) s = store_.flush_index();
     if (!s.ok()) {
       abandon();
       return s;

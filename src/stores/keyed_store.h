@@ -93,6 +93,8 @@ class KeyedStore {
   Status remove_all();
   // Writes the header and all entries of the copy to the index file.
   Status flush_index();
+  // True while memory mode holds changes that the index file does not.
+  bool has_unwritten_changes() const { return dirty_; }
 
   // Record access in the data file.
   Status read_data(std::int64_t offset, void* buf, std::size_t n);

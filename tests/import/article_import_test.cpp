@@ -372,6 +372,21 @@ TEST_F(ArticleImportTest, ABRecordThatLooksItsArticleUpTakesTheEanToo) {
   EXPECT_EQ(a.text(article_field::product_group), "PG");
 }
 
+TEST_F(ArticleImportTest, AFileThatCannotBeOpenedChangesNoStoreFile) {
+  ASSERT_TRUE(import("A;N;1;;x;\nT;N;5;;;;t;\n").ok());
+  FileStamp articles, texts, after;
+  ASSERT_TRUE(posix_env().stat_file(dir.file("ARTIKEL.IDX"), &articles).ok());
+  ASSERT_TRUE(posix_env().stat_file(dir.file("TEXT.IDX"), &texts).ok());
+  ASSERT_TRUE(
+      import_articles(stores, host, state, data_currency, dir.file("FEHLT.001"), dialog()).ok());
+  EXPECT_EQ(state.result_code, kResultNotRead);
+  EXPECT_TRUE(host.messages.empty());
+  ASSERT_TRUE(posix_env().stat_file(dir.file("ARTIKEL.IDX"), &after).ok());
+  EXPECT_EQ(after, articles);
+  ASSERT_TRUE(posix_env().stat_file(dir.file("TEXT.IDX"), &after).ok());
+  EXPECT_EQ(after, texts);
+}
+
 TEST_F(ArticleImportTest, EscapeDropsThePendingTextAndKeepsWhatWasWritten) {
   // Four lines of different lengths: every line draws a new percentage.
   const std::string content = "A;N;1;;x;\nT;N;100;;;;a;;;b;\nT;N;100;;;;c;;;d;\nA;N;2;;y;\n";

@@ -73,7 +73,8 @@ class ArticleImportTest : public ::testing::Test {
 TEST_F(ArticleImportTest, AnArticleAndItsBRecordMakeOneRecord) {
   ASSERT_TRUE(import(header_eur() +
                          "A;N;4711;;Mantelleitung NYM-J;3x1,5 mm\xFD;1;2;m;12345;R1;123;LT9;\r\n"
-                         "B;N;4711;ABCDEFGHIJKLMNOPQRST;;K-12;1;150;1,25;4001234567890;;45678;\r\n",
+                         // the last line, without a line feed
+                         "B;N;4711;ABCDEFGHIJKLMNOPQRST;;K-12;1;150;1,25;4001234567890;;45678",
                      dialog("Gro\u00DFhandel M\u00FCller & S\u00F6hne"))
                   .ok());
   EXPECT_EQ(state.result_code, kResultFinished);

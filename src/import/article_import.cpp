@@ -220,7 +220,8 @@ class ArticleHandler final : public RecordHandler {
       if (!articles_.article_find(lookup_, &pos)) return {};
       return remove_article(pos);
     }
-    if (code == 'N' && buffered_ && article_.number() == lookup_.number()) {
+    if (code == 'N' && buffered_ && article_.number() == lookup_.number() &&
+        stands_at(article_, buffered_position_)) {
       // The "B" record that follows the "A" record of its article: merged without a
       // lookup, written where the buffered article stands now.
       take_supplement(f, &article_, true);
@@ -293,11 +294,17 @@ class ArticleHandler final : public RecordHandler {
     return s;
   }
 
+  // True when the index entry at pos carries the article number of `key`. A merge writes
+  // only there: an update under another number would replace the article at pos.
+  bool stands_at(const ArticleRecord& key, std::int32_t pos) {
+    const KeyedStore& index = articles_.keyed();
+    return pos >= 0 && pos <= index.last() &&
+           index.compare(index.entry(pos), key.bytes.data()) == 0;
+  }
+
   // True and the position when the article written last has the key's number.
   bool written_here(const ArticleRecord& key, std::int32_t* pos) {
-    const KeyedStore& index = articles_.keyed();
-    if (last_written_ < 0 || last_written_ > index.last()) return false;
-    if (index.compare(index.entry(last_written_), key.bytes.data()) != 0) return false;
+    if (!stands_at(key, last_written_)) return false;
     *pos = last_written_;
     return true;
   }

@@ -1,20 +1,33 @@
 #include "shell/unattended_imports.h"
 
+#include "import/article_import.h"
+#include "import/discount_import.h"
+#include "import/group_import.h"
+#include "import/price_import.h"
+
 namespace dn {
 
 std::int16_t dispatch_unattended_import(Session& session, ImportMode mode, const std::string& path,
                                         Host& host) {
-  (void)session;
-  (void)path;
-  (void)host;
+  StoreSet& stores = session.stores();
+  ImportState state;
   switch (mode) {
-    case ImportMode::product_groups:   // product-group file import
-    case ImportMode::discount_groups:  // discount-group file import
-    case ImportMode::articles:         // article file import
-    case ImportMode::prices:           // price file import
-      return 0;
+    case ImportMode::product_groups:
+      import_product_groups(stores, host, state, path);
+      break;
+    case ImportMode::discount_groups:
+      import_discount_groups(stores, host, state, path);
+      break;
+    case ImportMode::articles:
+      // No dialog: no supplier, no creation of missing articles, new articles without lookup.
+      import_articles(stores, host, state, session.prices.data_currency, path,
+                      ArticleImportOptions{});
+      break;
+    case ImportMode::prices:
+      import_prices(stores, host, state, session.prices.data_currency, path);
+      break;
   }
-  return 0;
+  return state.result_code;
 }
 
 }  // namespace dn

@@ -20,11 +20,12 @@ enum class ImportMode : std::int32_t {
 };
 
 // Runs the import of `mode` on `path` with no dialog and returns its result code (0
-// finished, 1 cancelled, 2 input file not opened, 4 not DATANORM 4.0). Requires a session
-// that started `ready`. The article and price imports may change session.data_currency
-// (from the file's header); the caller stores it when it changed.
-//
-// Each mode calls its import here; a mode whose import is not built yet finishes with 0.
+// finished, 1 cancelled, 2 input file not opened or a store failed, 4 not DATANORM 4.0).
+// Requires a session that started `ready`. The article and price imports may change
+// session.prices.data_currency (from the file's header); the caller stores it when it
+// changed. The imports run as without a dialog: no supplier, no creation of missing
+// articles, new articles written without looking for an existing one, the discount store
+// added to rather than replaced.
 std::int16_t dispatch_unattended_import(Session& session, ImportMode mode, const std::string& path,
                                         Host& host);
 

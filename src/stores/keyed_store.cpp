@@ -175,8 +175,8 @@ Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, co
   if (replace > last()) {
     return Status::error(ErrorKind::bad_input, index_path(), 0, "no entry at this position");
   }
-  std::vector<char> replaced;
-  if (replace >= 0) replaced.assign(index_.at(replace), index_.at(replace) + layout_.entry_size);
+  char replaced[kMaxEntrySize];
+  if (replace >= 0) std::memcpy(replaced, index_.at(replace), layout_.entry_size);
   std::int64_t offset = 0;
   const bool empty_after = index_.size() - (replace >= 0 ? 1 : 0) == 0;
   if (!empty_after || disk_last_ >= 0) {
@@ -199,12 +199,12 @@ Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, co
   if (s.ok() && n2 > 0) s = write_data(offset + static_cast<std::int64_t>(n1), part2, n2);
   if (!s.ok()) return s;
 
-  std::vector<char> entry(layout_.entry_size, 0);
-  std::memcpy(entry.data(), key, layout_.key_width);
-  store_i32(entry.data() + layout_.entry_size - 4, static_cast<std::int32_t>(offset));
+  char entry[kMaxEntrySize] = {};
+  std::memcpy(entry, key, layout_.key_width);
+  store_i32(entry + layout_.entry_size - 4, static_cast<std::int32_t>(offset));
   if (replace >= 0) index_.erase(replace);
   const std::int32_t pos = insert_position(key);
-  index_.insert(pos, entry.data());
+  index_.insert(pos, entry);
   if (in_memory_) {
     dirty_ = true;
   } else {
@@ -212,7 +212,7 @@ Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, co
     s = write_index_file();
     if (!s.ok()) {
       index_.erase(pos);
-      if (replace >= 0) index_.insert(replace, replaced.data());
+      if (replace >= 0) index_.insert(replace, replaced);
       return s;
     }
   }
@@ -226,13 +226,14 @@ Status KeyedStore::remove(std::int32_t position) {
   if (position < 0 || position >= index_.size()) {
     return Status::error(ErrorKind::bad_input, index_path(), 0, "no entry at this position");
   }
-  std::vector<char> saved(index_.at(position), index_.at(position) + layout_.entry_size);
+  char saved[kMaxEntrySize];
+  std::memcpy(saved, index_.at(position), layout_.entry_size);
   index_.erase(position);
   if (in_memory_) dirty_ = true;
   if (!in_memory_) {
     s = write_index_file();
     if (!s.ok()) {
-      index_.insert(position, saved.data());
+      index_.insert(position, saved);
       return s;
     }
   }
@@ -429,7 +430,28 @@ Status KeyedStore::read_data(std::int64_t offset, void* buf, std::size_t n) {
 }
 
 Status KeyedStore::write_data(std::int64_t offset, const void* buf, std::size_t n) {
-  window_start_ = -1;
+  Status s = write_data_through(offset, buf, n);
+  if (s.ok()) {
+    update_window(offset, buf, n);
+  } else {
+    window_start_ = -1;
+  }
+  return s;
+}
+
+void KeyedStore::update_window(std::int64_t offset, const void* buf, std::size_t n) {
+  // A walk that rewrites each record it has read (price updates, flags) keeps its window:
+  // the written bytes are copied into it instead of reading the window again.
+  if (window_start_ < 0) return;
+  const std::int64_t window_end = window_start_ + static_cast<std::int64_t>(window_.size());
+  const std::int64_t from = std::max(offset, window_start_);
+  const std::int64_t to = std::min(offset + static_cast<std::int64_t>(n), window_end);
+  if (from >= to) return;
+  std::memcpy(window_.data() + (from - window_start_),
+              static_cast<const char*>(buf) + (from - offset), static_cast<std::size_t>(to - from));
+}
+
+Status KeyedStore::write_data_through(std::int64_t offset, const void* buf, std::size_t n) {
   Status s = open_data();
   if (!s.ok()) return s;
   if (!data_writable_) return Status::error(ErrorKind::io, data_path(), 0, "read-only");
@@ -437,8 +459,12 @@ Status KeyedStore::write_data(std::int64_t offset, const void* buf, std::size_t 
   const std::int64_t pending_end = data_disk_end_ + static_cast<std::int64_t>(pending_.size());
   if (bulk_ && offset >= data_disk_end_ && offset <= pending_end) {
     const std::size_t from = static_cast<std::size_t>(offset - data_disk_end_);
-    if (from + n > pending_.size()) pending_.resize(from + n);
-    std::memcpy(pending_.data() + from, buf, n);
+    if (from == pending_.size()) {
+      pending_.append(static_cast<const char*>(buf), n);  // the common case: appending
+    } else {
+      if (from + n > pending_.size()) pending_.resize(from + n);
+      std::memcpy(pending_.data() + from, buf, n);
+    }
     if (pending_.size() >= kPendingLimit) return flush_pending();
     return {};
   }

@@ -93,6 +93,8 @@ class KeyedStore {
   Status remove_all();
   // Writes the header and all entries of the copy to the index file.
   Status flush_index();
+  // True while memory mode holds changes that the index file does not.
+  bool has_unwritten_changes() const { return dirty_; }
 
   // Reads the record of the entry at `position` (n bytes at its offset) and copies the
   // entry to entry_out. False when the position is outside 0..last() (nothing read, *error
@@ -123,6 +125,10 @@ class KeyedStore {
   Status flush_pending();
   Status discard_data();
   Status read_through_window(std::int64_t offset, void* buf, std::size_t n, std::size_t* got);
+  Status write_data_through(std::int64_t offset, const void* buf, std::size_t n);
+  void update_window(std::int64_t offset, const void* buf, std::size_t n);
+
+  static constexpr std::size_t kMaxEntrySize = 32;  // room for the largest entry (22 bytes)
 
   Env& env_;
   std::string data_dir_;

@@ -53,7 +53,7 @@ TEST(HeaderRecord, Versions) {
     EXPECT_EQ(h.version, c.version) << c.name;
     EXPECT_EQ(h.currency, c.currency) << c.name;
   }
-  const std::string short_line = header("04", "EUR").substr(0, 60);
+  const std::string short_line = header("04", "EUR").substr(0, 60);  // the texts point into it
   const HeaderInfo h = parse_header(short_line);
   EXPECT_EQ(h.text1.size(), 40u);
   EXPECT_EQ(h.text2, "Preisliste 2");
@@ -75,8 +75,8 @@ TEST(HeaderRecord, VersionOnePlaceLaterOnlyIn129CharacterLines) {
   EXPECT_EQ(parse_header(base + " 04EURO").version, 0) << "130 characters";
   EXPECT_EQ(parse_header(base + " 03EUR").version, 0) << "shifted version 3";
   EXPECT_EQ(parse_header(base + "X 4EUR").version, 0) << "not exactly 04";
-  const std::string usual = base + "04EUR9";
-  h = parse_header(usual);  // the usual layout wins when it holds version 4
+  const std::string usual = base + "04EUR9";  // the usual layout wins when it holds version 4
+  h = parse_header(usual);
   EXPECT_EQ(h.version, 4);
   EXPECT_EQ(h.currency, "EUR");
   EXPECT_FALSE(h.shifted);

@@ -157,5 +157,21 @@ TEST_F(Options, TestAndReorganiseReportDamage) {
   EXPECT_EQ(run({"--reorganise", "alles"}).exit_code, 1);
   EXPECT_EQ(run({"--help"}).exit_code, 0);
 }
+
+TEST_F(EndToEnd, AnArticleFileIsImportedWithoutADisplay) {
+  data_.write("DATANORM.001", "A;N;4711;;Leuchte;;1;;Stck;10000;\r\nB;N;4711;Typ;\r\n");
+  Outcome o = run({"3", "DATANORM.001"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.out + o.err, "");
+  const std::string idx = data_.read("ARTIKEL.IDX");
+  ASSERT_EQ(idx.size(), 24u);
+  EXPECT_EQ(test::read_le32(idx, 0), 0);
+  EXPECT_EQ(idx.substr(4, 5), std::string("4711\0", 5));
+
+  o = run({"3", "missing"});
+  EXPECT_EQ(o.exit_code, 2);
+  EXPECT_EQ(o.out + o.err, "");
+}
+
 }  // namespace
 }  // namespace dn

@@ -68,7 +68,8 @@ TEST(ArticleStore, InsertIntoEmptyStoreStartsAnOldDataFileAnew) {
 }
 
 // Memory mode that removed every entry the index file still holds: the old records must
-// survive until the flush, so the new record goes behind them.
+// survive until the flush, so the new record is appended, and a run that ends without the
+// flush still finds every record its index file names.
 TEST(ArticleStore, EmptiedInMemoryKeepsTheDataFileUntilTheFlush) {
   Fixture f;
   f.insert("1");
@@ -76,11 +77,22 @@ TEST(ArticleStore, EmptiedInMemoryKeepsTheDataFileUntilTheFlush) {
   f.store.set_article_index_in_memory(true);
   ASSERT_TRUE(f.store.article_remove(1).ok());
   ASSERT_TRUE(f.store.article_remove(0).ok());
-  f.insert("3");
+  EXPECT_EQ(f.insert("3"), 0);
   EXPECT_EQ(f.dir.read("ARTIKEL.DAT").size(), 906u);
   EXPECT_EQ(read_le32(f.dir.read("ARTIKEL.IDX"), 0), 1);
+
+  ArticleStore reopened(posix_env(), f.dir.path());
+  ASSERT_TRUE(reopened.open().ok());
+  ArticleRecord r;
+  ASSERT_TRUE(reopened.article_read(&r, 0));
+  EXPECT_EQ(r.number(), "1");
+  ASSERT_TRUE(reopened.article_read(&r, 1));
+  EXPECT_EQ(r.number(), "2");
+
   ASSERT_TRUE(f.store.article_flush_index().ok());
-  EXPECT_EQ(read_le32(f.dir.read("ARTIKEL.IDX"), 4 + 16), 604);
+  const std::string idx = f.dir.read("ARTIKEL.IDX");
+  EXPECT_EQ(read_le32(idx, 0), 0);
+  EXPECT_EQ(read_le32(idx, 4 + 16), 604);
 }
 
 TEST(ArticleStore, OrderIsCaseInsensitiveAndEqualKeysStaySideBySide) {
@@ -156,6 +168,32 @@ TEST(ArticleStore, UpdateWithChangedNumberMovesAndAppendsCaseOnlyChangeRewritesI
   EXPECT_EQ(f.dir.read("ARTIKEL.DAT").size(), 3 * 302u);
   EXPECT_EQ(f.key_at(0), "m");
   EXPECT_EQ(f.key_at(1), "z");
+}
+
+// A walk that rewrites each record after reading it (the price import) must read back what
+// it wrote, in a small data file held whole and in a large one read through a window.
+TEST(ArticleStore, RecordsRewrittenDuringAWalkReadBackNew) {
+  for (int count : {20, 4000}) {
+    SCOPED_TRACE(count);
+    Fixture f;
+    f.store.set_article_index_in_memory(true);
+    f.store.keyed().begin_bulk();
+    for (int i = 0; i < count; ++i) f.insert(std::to_string(100000 + i));
+    ASSERT_TRUE(f.store.keyed().end_bulk().ok());
+    for (std::int32_t pos = 0; pos < count; pos += 7) {
+      ArticleRecord r;
+      ASSERT_TRUE(f.store.article_read(&r, pos));
+      r.set_text(article_field::type, "neu " + std::to_string(pos));
+      std::int32_t at = pos;
+      ASSERT_TRUE(f.store.article_write(r, &at, false).ok());
+      ASSERT_TRUE(f.store.article_read(&r, pos));
+      EXPECT_EQ(r.text(article_field::type), "neu " + std::to_string(pos));
+      if (pos + 1 < count) {
+        ASSERT_TRUE(f.store.article_read(&r, pos + 1));
+        EXPECT_EQ(r.text(article_field::type), "");
+      }
+    }
+  }
 }
 
 TEST(ArticleStore, ByteFifteenIsAlwaysZero) {

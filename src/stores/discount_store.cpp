@@ -19,7 +19,9 @@ bool DiscountStore::discount_find(const DiscountRecord& key, std::int32_t* posit
 
 bool DiscountStore::discount_read(DiscountRecord* out, std::int32_t position) {
   Status s;
-  if (store_.read_entry_record(position, out->bytes.data(), kDiscountRecordSize, current_entry_, &s)) return true;
+  if (store_.read_entry_record(position, out->bytes.data(), kDiscountRecordSize, current_entry_,
+                               &s))
+    return true;
   keep_first(last_error_, s);
   return false;
 }

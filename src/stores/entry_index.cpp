@@ -8,8 +8,14 @@ EntryIndex::EntryIndex(std::size_t entry_size) : entry_size_(entry_size) {
   clear();
 }
 
+void EntryIndex::set_head(std::size_t c) {
+  if (!chunks_[c].empty())
+    std::memcpy(heads_.data() + c * entry_size_, chunks_[c].data(), entry_size_);
+}
+
 void EntryIndex::clear() {
   chunks_.assign(1, Chunk{});
+  heads_.assign(entry_size_, '\0');
   count_ = 0;
   rebuild_tree();
 }
@@ -26,6 +32,8 @@ void EntryIndex::assign(const char* entries, std::size_t count) {
     chunks_.push_back(std::move(c));
   }
   if (chunks_.empty()) chunks_.emplace_back();
+  heads_.assign(chunks_.size() * entry_size_, '\0');
+  for (std::size_t c = 0; c < chunks_.size(); ++c) set_head(c);
   count_ = static_cast<std::int32_t>(count);
   rebuild_tree();
 }
@@ -40,6 +48,16 @@ void EntryIndex::rebuild_tree() {
   }
   tree_top_ = 1;
   while (tree_top_ * 2 <= n) tree_top_ *= 2;
+  cursor_valid_ = false;
+}
+
+void EntryIndex::append_tree_node() {
+  // The node of a new, empty last chunk covers the chunks (i - lowbit(i), i - 1]: its sum
+  // is the difference of two prefix sums.
+  const std::size_t i = chunks_.size();
+  const std::size_t low = i & (~i + 1);
+  tree_.push_back(chunk_start(i - 1) - chunk_start(i - low));
+  while (tree_top_ * 2 <= i) tree_top_ *= 2;
   cursor_valid_ = false;
 }
 
@@ -92,6 +110,11 @@ void EntryIndex::locate(std::int32_t pos, std::size_t* chunk, std::int32_t* star
 }
 
 const char* EntryIndex::at(std::int32_t pos) const {
+  // The last entry: asked for by every insert of keys that arrive in order.
+  if (pos == count_ - 1) {
+    const Chunk& last = chunks_.back();
+    return last.data() + last.size() - entry_size_;
+  }
   std::size_t c;
   std::int32_t start;
   locate(pos, &c, &start);
@@ -108,8 +131,9 @@ void EntryIndex::insert(std::int32_t pos, const char* entry) {
     if (chunk_len(c) >= kChunkEntries) {
       chunks_.emplace_back();
       chunks_.back().reserve(kChunkEntries * entry_size_);
+      heads_.resize(heads_.size() + entry_size_);
       ++c;
-      rebuild_tree();
+      append_tree_node();
     }
     start = count_ - chunk_len(c);
   } else {
@@ -119,6 +143,7 @@ void EntryIndex::insert(std::int32_t pos, const char* entry) {
   const std::size_t at_byte = static_cast<std::size_t>(pos - start) * entry_size_;
   chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(at_byte), entry, entry + entry_size_);
   ++count_;
+  if (at_byte == 0) set_head(c);
   if (chunk_len(c) > kChunkEntries) {
     // Split the full chunk in two halves.
     const std::size_t half = static_cast<std::size_t>(chunk_len(c) / 2) * entry_size_;
@@ -127,6 +152,9 @@ void EntryIndex::insert(std::int32_t pos, const char* entry) {
     upper.assign(chunk.begin() + static_cast<std::ptrdiff_t>(half), chunk.end());
     chunk.resize(half);
     chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c) + 1, std::move(upper));
+    heads_.insert(heads_.begin() + static_cast<std::ptrdiff_t>((c + 1) * entry_size_), entry_size_,
+                  '\0');
+    set_head(c + 1);
     rebuild_tree();
   } else {
     tree_add(c, 1);
@@ -145,8 +173,11 @@ void EntryIndex::erase(std::int32_t pos) {
   --count_;
   if (chunk.empty() && chunks_.size() > 1) {
     chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(c));
+    heads_.erase(heads_.begin() + static_cast<std::ptrdiff_t>(c * entry_size_),
+                 heads_.begin() + static_cast<std::ptrdiff_t>((c + 1) * entry_size_));
     rebuild_tree();
   } else {
+    if (at_byte == 0) set_head(c);
     tree_add(c, -1);
     cursor_valid_ = false;
   }

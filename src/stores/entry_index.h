@@ -41,7 +41,10 @@ class EntryIndex {
   // Position of the first entry of chunk c, and the chunk sizes: for searches that first
   // pick a chunk by its first key.
   std::size_t chunk_count() const { return chunks_.size(); }
-  const char* chunk_first(std::size_t c) const { return chunks_[c].data(); }
+  // The first entry of chunk c, from a copy kept side by side for all chunks, so that a
+  // search over the chunks stays in a few cache lines.
+  const char* chunk_first(std::size_t c) const { return heads_.data() + c * entry_size_; }
+  const char* chunk_data(std::size_t c) const { return chunks_[c].data(); }
   std::int32_t chunk_start(std::size_t c) const;
   std::int32_t chunk_entries(std::size_t c) const { return chunk_len(c); }
 
@@ -54,11 +57,14 @@ class EntryIndex {
   }
   void locate(std::int32_t pos, std::size_t* chunk, std::int32_t* start) const;
   void rebuild_tree();
+  void set_head(std::size_t c);
+  void append_tree_node();
   void tree_add(std::size_t c, std::int32_t delta);
 
   std::size_t entry_size_;
   std::int32_t count_ = 0;
   std::vector<Chunk> chunks_;
+  std::vector<char> heads_;         // the first entry of every chunk, back to back
   std::vector<std::int32_t> tree_;  // Fenwick tree over chunk lengths, 1-based
   std::size_t tree_top_ = 1;        // highest power of two <= chunks_.size()
   // Cursor of the last lookup, for walks in position order.

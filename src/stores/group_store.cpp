@@ -17,7 +17,8 @@ bool GroupStore::group_find(const GroupRecord& key, std::int32_t* position) {
 
 bool GroupStore::group_read(GroupRecord* out, std::int32_t position) {
   Status s;
-  if (store_.read_entry_record(position, out->bytes.data(), kGroupRecordSize, current_entry_, &s)) return true;
+  if (store_.read_entry_record(position, out->bytes.data(), kGroupRecordSize, current_entry_, &s))
+    return true;
   keep_first(last_error_, s);
   return false;
 }

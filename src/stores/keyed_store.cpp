@@ -77,7 +77,7 @@ Status KeyedStore::load_index() {
       count = static_cast<std::int64_t>(header) + 1;
     }
   }
-  index_.assign(bytes.data() + 4, static_cast<std::size_t>(count));
+  changed_index().assign(bytes.data() + 4, static_cast<std::size_t>(count));
   disk_last_ = static_cast<std::int32_t>(count - 1);
   index_stamp_ = stamp;
   loaded_ = true;
@@ -103,8 +103,21 @@ Status KeyedStore::reload() {
 }
 
 std::int32_t KeyedStore::lower_bound(const char* key) const {
+  // A find followed by the insert of the same key (an import writing a text it looked up)
+  // searches once.
+  if (memo_valid_ && std::memcmp(memo_key_, key, layout_.key_width) == 0) return memo_position_;
+  const std::int32_t position = search_lower_bound(key);
+  std::memcpy(memo_key_, key, layout_.key_width);
+  memo_position_ = position;
+  memo_valid_ = true;
+  return position;
+}
+
+std::int32_t KeyedStore::search_lower_bound(const char* key) const {
   const std::int32_t n = index_.size();
   if (n == 0) return 0;
+  // Keys that arrive in order (a sorted delivery) go behind the last entry: one comparison.
+  if (compare(index_.at(n - 1), key) < 0) return n;
   // First position whose key is not below `key`: pick the chunk by its first key, then
   // search inside it.
   std::size_t lo = 0, hi = index_.chunk_count();
@@ -119,7 +132,7 @@ std::int32_t KeyedStore::lower_bound(const char* key) const {
   if (lo > 0) {
     // Inside the chunk, on its bytes: no position lookups.
     const std::size_t c = lo - 1;
-    const char* base = index_.chunk_first(c);
+    const char* base = index_.chunk_data(c);
     const std::size_t es = layout_.entry_size;
     std::int32_t a = 0, b = index_.chunk_entries(c);
     while (a < b) {
@@ -202,17 +215,17 @@ Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, co
   char entry[kMaxEntrySize] = {};
   std::memcpy(entry, key, layout_.key_width);
   store_i32(entry + layout_.entry_size - 4, static_cast<std::int32_t>(offset));
-  if (replace >= 0) index_.erase(replace);
+  if (replace >= 0) changed_index().erase(replace);
   const std::int32_t pos = insert_position(key);
-  index_.insert(pos, entry);
+  changed_index().insert(pos, entry);
   if (in_memory_) {
     dirty_ = true;
   } else {
     // One index write for the removal and the insert together.
     s = write_index_file();
     if (!s.ok()) {
-      index_.erase(pos);
-      if (replace >= 0) index_.insert(replace, replaced);
+      changed_index().erase(pos);
+      if (replace >= 0) changed_index().insert(replace, replaced);
       return s;
     }
   }
@@ -228,12 +241,12 @@ Status KeyedStore::remove(std::int32_t position) {
   }
   char saved[kMaxEntrySize];
   std::memcpy(saved, index_.at(position), layout_.entry_size);
-  index_.erase(position);
+  changed_index().erase(position);
   if (in_memory_) dirty_ = true;
   if (!in_memory_) {
     s = write_index_file();
     if (!s.ok()) {
-      index_.insert(position, saved);
+      changed_index().insert(position, saved);
       return s;
     }
   }
@@ -243,7 +256,7 @@ Status KeyedStore::remove(std::int32_t position) {
 Status KeyedStore::remove_all() {
   Status s = refresh();
   if (!s.ok()) return s;
-  index_.clear();
+  changed_index().clear();
   if (in_memory_) {
     dirty_ = true;
     return {};
@@ -402,8 +415,8 @@ Status KeyedStore::read_through_window(std::int64_t offset, void* buf, std::size
   return data_->read_at(offset, buf, n, got);
 }
 
-bool KeyedStore::read_entry_record(std::int32_t position, void* buf, std::size_t n,
-                                   char* entry_out, Status* error) {
+bool KeyedStore::read_entry_record(std::int32_t position, void* buf, std::size_t n, char* entry_out,
+                                   Status* error) {
   Status s = refresh();
   if (s.ok()) {
     if (position < 0 || position > last()) return false;

@@ -119,6 +119,12 @@ class KeyedStore {
 
  private:
   std::int32_t lower_bound(const char* key) const;
+  std::int32_t search_lower_bound(const char* key) const;
+  // The copy, for a change: forgets the remembered search.
+  EntryIndex& changed_index() {
+    memo_valid_ = false;
+    return index_;
+  }
   Status load_index();
   Status write_index_file();
   Status open_data();
@@ -134,6 +140,10 @@ class KeyedStore {
   std::string data_dir_;
   StoreLayout layout_;
   EntryIndex index_;
+  // The last lower bound searched; any change of the copy forgets it.
+  mutable char memo_key_[32] = {};
+  mutable std::int32_t memo_position_ = 0;
+  mutable bool memo_valid_ = false;
   bool in_memory_ = false;
   bool loaded_ = false;
   bool dirty_ = false;           // memory-mode changes not yet in the index file

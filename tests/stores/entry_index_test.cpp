@@ -20,6 +20,12 @@ void expect_same(const EntryIndex& index, const std::vector<std::string>& model)
   ASSERT_EQ(index.size(), static_cast<std::int32_t>(model.size()));
   for (std::size_t i = 0; i < model.size(); ++i)
     ASSERT_EQ(std::string(index.at(static_cast<std::int32_t>(i)), 8), model[i]) << "position " << i;
+  // The copy of every chunk's first entry follows the chunks.
+  for (std::size_t c = 0; c < index.chunk_count(); ++c) {
+    if (index.chunk_entries(c) > 0) {
+      ASSERT_EQ(std::memcmp(index.chunk_first(c), index.chunk_data(c), 8), 0) << "chunk " << c;
+    }
+  }
   std::string joined;
   index.for_each_run([&](const char* p, std::size_t n) { joined.append(p, n * 8); });
   std::string expected;

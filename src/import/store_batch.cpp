@@ -16,17 +16,18 @@ Status StoreBatch::begin() {
     return s;
   }
   store_.set_in_memory(true);
-  if (use_ == Use::changes) store_.begin_bulk();
+  // Appended and rewritten records are collected and written in large blocks.
+  if (use_ != Use::lookups) store_.begin_bulk();
   active_ = true;
   return {};
 }
 
 Status StoreBatch::commit() {
   if (!active_) return {};
-  if (use_ == Use::changes) {
+  if (use_ != Use::lookups) {
     // Data before index: the new index names records that may still be collected.
     Status s = store_.end_bulk();
-    if (s.ok() && store_.has_unwritten_changes()) s = store_.flush_index();
+    if (s.ok() && use_ == Use::changes && store_.has_unwritten_changes()) s = store_.flush_index();
     if (!s.ok()) {
       abandon();
       return s;
@@ -38,9 +39,9 @@ Status StoreBatch::commit() {
 
 void StoreBatch::abandon() {
   if (!active_) return;
+  if (use_ != Use::lookups) (void)store_.end_bulk();  // a failure only loses dead space
   if (use_ == Use::changes) {
-    (void)store_.end_bulk();  // a failure here only loses dead space
-    (void)store_.reload();    // a failed reload leaves the copy unloaded: the next use reloads
+    (void)store_.reload();  // a failed reload leaves the copy unloaded: the next use reloads
   }
   finish();
 }

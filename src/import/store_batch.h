@@ -19,7 +19,7 @@ class StoreBatch {
  public:
   enum class Use {
     lookups,   // read only (the discount groups during an article import)
-    in_place,  // records rewritten in place, no entry added or removed (price import)
+    in_place,  // records rewritten in place, no entry added or removed (price import): bulk mode
     changes,   // entries added and removed, records appended: bulk mode, index written
   };
 
@@ -35,8 +35,8 @@ class StoreBatch {
   // unwritten is dropped), then switches to memory mode, and for `changes` to bulk mode.
   // On failure the store is left in the mode it had.
   Status begin();
-  // For `changes`: writes the appended records, then the index file when the copy differs
-  // from it. Otherwise nothing needs writing. On failure the batch is abandoned.
+  // Writes the collected records, then (for `changes`) the index file when the copy differs
+  // from it. On failure the batch is abandoned.
   Status commit();
   // Writes what is still collected of the appended records (dead space from now on) and
   // loads the copy from the index file again, so the store shows what the file holds.

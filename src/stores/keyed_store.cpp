@@ -11,12 +11,13 @@
 namespace dn {
 
 namespace {
-constexpr std::size_t kPendingLimit = 8u << 20;   // appended bytes kept before a write
-constexpr std::size_t kStagingSize = 1u << 20;    // block size when writing an index
-constexpr std::size_t kSmallDataFile = 1u << 20;  // data files kept whole while read
-constexpr std::size_t kWindowSize = 256u << 10;   // read ahead of a long ascending walk
-constexpr std::size_t kWindowFirst = 4u << 10;    // read ahead of a walk's first steps
-constexpr std::size_t kWindowGap = 64u << 10;     // how far a read may skip and still ascend
+constexpr std::size_t kPendingLimit = 8u << 20;     // appended bytes kept before a write
+constexpr std::size_t kStagingSize = 1u << 20;      // block size when writing an index
+constexpr std::size_t kSmallDataFile = 1u << 20;    // data files kept whole while read
+constexpr std::size_t kWindowSize = 256u << 10;     // read ahead of a long ascending walk
+constexpr std::size_t kWindowFirst = 4u << 10;      // read ahead of a walk's first steps
+constexpr std::size_t kOverwriteBlock = 64u << 10;  // unit of writing back in-place writes
+constexpr std::size_t kWindowGap = 64u << 10;       // how far a read may skip and still ascend
 }  // namespace
 
 KeyedStore::KeyedStore(Env& env, std::string data_dir, StoreLayout layout)
@@ -369,7 +370,9 @@ Status KeyedStore::read_data_some(std::int64_t offset, void* buf, std::size_t n,
     s = flush_pending();
     if (!s.ok()) return s;
   }
-  return read_through_window(offset, buf, n, got);
+  s = read_through_window(offset, buf, n, got);
+  if (s.ok()) overlay_overwrites(offset, static_cast<char*>(buf), *got);
+  return s;
 }
 
 Status KeyedStore::read_through_window(std::int64_t offset, void* buf, std::size_t n,
@@ -485,13 +488,96 @@ Status KeyedStore::write_data_through(std::int64_t offset, const void* buf, std:
     s = flush_pending();
     if (!s.ok()) return s;
   }
+  if (bulk_ && offset + static_cast<std::int64_t>(n) <= data_disk_end_) {
+    return cache_overwrite(offset, buf, n);
+  }
+  // Straight to the file: older bytes still cached for the same place must not follow.
+  s = flush_overwrites();
+  if (!s.ok()) return s;
   s = data_->write_at(offset, buf, n);
   if (!s.ok()) return s;
   data_disk_end_ = std::max(data_disk_end_, offset + static_cast<std::int64_t>(n));
   return {};
 }
 
+Status KeyedStore::cache_overwrite(std::int64_t offset, const void* buf, std::size_t n) {
+  const std::int64_t end = offset + static_cast<std::int64_t>(n);
+  // A write over a cached one at another place or of another length: write the cache
+  // first, so that the newer bytes win.
+  auto it = overwrites_.upper_bound(offset);
+  if (it != overwrites_.begin()) --it;
+  for (; it != overwrites_.end() && it->first < end; ++it) {
+    const std::int64_t it_end = it->first + static_cast<std::int64_t>(it->second.size());
+    if (it_end <= offset) continue;
+    if (it->first != offset || it->second.size() != n) {
+      Status s = flush_overwrites();
+      if (!s.ok()) return s;
+      break;
+    }
+  }
+  std::string& slot = overwrites_[offset];
+  if (slot.empty()) overwritten_bytes_ += n;
+  slot.assign(static_cast<const char*>(buf), n);
+  if (overwritten_bytes_ >= kPendingLimit) return flush_overwrites();
+  return {};
+}
+
+void KeyedStore::overlay_overwrites(std::int64_t offset, char* buf, std::size_t n) const {
+  if (overwrites_.empty()) return;
+  const std::int64_t end = offset + static_cast<std::int64_t>(n);
+  auto it = overwrites_.upper_bound(offset);
+  if (it != overwrites_.begin()) --it;
+  for (; it != overwrites_.end() && it->first < end; ++it) {
+    const std::int64_t it_end = it->first + static_cast<std::int64_t>(it->second.size());
+    const std::int64_t from = std::max(offset, it->first);
+    const std::int64_t to = std::min(end, it_end);
+    if (from < to)
+      std::memcpy(buf + (from - offset), it->second.data() + (from - it->first),
+                  static_cast<std::size_t>(to - from));
+  }
+}
+
+Status KeyedStore::flush_overwrites() {
+  if (overwrites_.empty() || !data_) return {};
+  // Records rewritten in place, written back block by block: one read and one write per
+  // block of the file instead of one call per record.
+  std::string block;
+  Status s;
+  auto it = overwrites_.begin();
+  while (s.ok() && it != overwrites_.end()) {
+    const std::int64_t block_start =
+        it->first - it->first % static_cast<std::int64_t>(kOverwriteBlock);
+    std::int64_t block_end = std::min<std::int64_t>(
+        block_start + static_cast<std::int64_t>(kOverwriteBlock), data_disk_end_);
+    auto last = it;
+    for (auto j = it; j != overwrites_.end() && j->first < block_end; ++j) {
+      last = j;
+      block_end = std::max(block_end, j->first + static_cast<std::int64_t>(j->second.size()));
+    }
+    block.resize(static_cast<std::size_t>(block_end - block_start));
+    std::size_t got = 0;
+    s = data_->read_at(block_start, block.data(), block.size(), &got);
+    if (!s.ok()) break;
+    block.resize(std::max<std::size_t>(got, 0));
+    for (auto j = it;; ++j) {
+      const std::size_t at = static_cast<std::size_t>(j->first - block_start);
+      if (block.size() < at + j->second.size()) block.resize(at + j->second.size());
+      std::memcpy(block.data() + at, j->second.data(), j->second.size());
+      if (j == last) break;
+    }
+    s = data_->write_at(block_start, block.data(), block.size());
+    it = std::next(last);
+  }
+  overwrites_.clear();
+  overwritten_bytes_ = 0;
+  // The window was read from the file before these bytes reached it.
+  window_start_ = -1;
+  return s;
+}
+
 Status KeyedStore::flush_pending() {
+  Status written = flush_overwrites();
+  if (!written.ok()) return written;
   if (pending_.empty() || !data_) return {};
   Status s = data_->write_at(data_disk_end_, pending_.data(), pending_.size());
   if (!s.ok()) {
@@ -509,6 +595,8 @@ Status KeyedStore::discard_data() {
   window_start_ = -1;
   if (!data_writable_) return Status::error(ErrorKind::io, data_path(), 0, "read-only");
   pending_.clear();
+  overwrites_.clear();
+  overwritten_bytes_ = 0;
   Status s = data_->truncate(0);
   if (s.ok()) data_disk_end_ = 0;
   return s;

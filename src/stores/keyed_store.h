@@ -11,8 +11,9 @@
 // file is renamed over the old one); the bytes behind the valid entries of the old file are
 // carried over, since the file is never made shorter.
 //
-// Bulk work. Between begin_bulk() and end_bulk() records appended to the data file are
-// collected in memory and written in large blocks; reads see them all the same. Reads that
+// Bulk work. Between begin_bulk() and end_bulk() records appended to the data file, and
+// records rewritten in place, are collected in memory and written in large blocks; reads
+// see them all the same. Reads that
 // walk ascending offsets, and all reads of a small data file, go through a window kept in
 // memory, so a walk over a million records costs a few hundred reads, not a million.
 //
@@ -24,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -129,6 +131,9 @@ class KeyedStore {
   Status write_index_file();
   Status open_data();
   Status flush_pending();
+  Status cache_overwrite(std::int64_t offset, const void* buf, std::size_t n);
+  void overlay_overwrites(std::int64_t offset, char* buf, std::size_t n) const;
+  Status flush_overwrites();
   Status discard_data();
   Status read_through_window(std::int64_t offset, void* buf, std::size_t n, std::size_t* got);
   Status write_data_through(std::int64_t offset, const void* buf, std::size_t n);
@@ -156,6 +161,9 @@ class KeyedStore {
   std::int64_t data_disk_end_ = 0;  // length of the data file on disk
   bool bulk_ = false;
   std::string pending_;  // appended bytes not yet on disk, starting at data_disk_end_
+  // Bulk work: records rewritten in place, by offset, until they are written back.
+  std::map<std::int64_t, std::string> overwrites_;
+  std::size_t overwritten_bytes_ = 0;
   // Read window over the data file; cleared by every write.
   std::string window_;
   std::int64_t window_start_ = -1;

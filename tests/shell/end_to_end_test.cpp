@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "browse/export.h"
 #include "platform/instance_lock.h"
 #include "stores/article_store.h"
 #include "stores/store_set.h"
@@ -173,5 +174,38 @@ TEST_F(EndToEnd, AnArticleFileIsImportedWithoutADisplay) {
   EXPECT_EQ(o.out + o.err, "");
 }
 
+// A script's round trip: import a delivery, export it from the command line; the file is
+// the one the export function writes for the same store and settings.
+TEST_F(EndToEnd, AnImportFollowedByTheExportOptionGivesTheExportFile) {
+  data_.write("DATANORM.RAB", "R;N;RG1;1;2500;Rabattgruppe 1;\r\n");
+  data_.write("DATANORM.WRG", "S;N;110;Leitungen;\r\nS;N;110;;11001;Mantelleitungen;\r\n");
+  data_.write("DATANORM.001",
+              std::string("V 010101Lieferant") + std::string(107, ' ') +
+                  "04EUR\r\n"
+                  "A;N;4711;;Mantelleitung NYM;3x1,5 mm\xFD;1;0;m;12345;RG1;110;;\r\n"
+                  "B;N;4711;NYM-J 3x1,5;;12;1;150;43,2;4012345678901;;11001;\r\n"
+                  "D;N;4711;1;F;;Ring 100 m.;2;F;;grau;\r\n"
+                  "A;N;4712;;Abzweigdose;;1;0;Stck;250;;;;\r\n");
+  ASSERT_EQ(run({"2", "DATANORM.RAB"}).exit_code, 0);
+  ASSERT_EQ(run({"1", "DATANORM.WRG"}).exit_code, 0);
+  ASSERT_EQ(run({"3", "DATANORM.001"}).exit_code, 0);
+  Outcome o = run({"--export", "out.txt"});
+  ASSERT_EQ(o.exit_code, 0) << o.err;
+
+  StoreSet stores(posix_env(), data_.path());
+  ASSERT_TRUE(stores.open_stores().ok());
+  PriceSettings settings;
+  settings.data_currency = 3;  // from the header, stored by the import
+  ArticleRecord all;
+  all.set_text(article_field::number, "#KORDALIN");
+  NullHost host;
+  ASSERT_TRUE(export_selection(stores, all, settings, data_.file("direct.txt"), host).failure.ok());
+  const std::string file = data_.read("out.txt");
+  EXPECT_TRUE(file == data_.read("direct.txt")) << file;
+  EXPECT_NE(file.find("4711\tNYM-J 3x1,5\t110\tLeitungen\t11001\tMantelleitungen\t"),
+            std::string::npos)
+      << file;
+  EXPECT_NE(file.find("\tRing 100 m\xB7  grau  \r\n"), std::string::npos) << file;
+}
 }  // namespace
 }  // namespace dn

@@ -1,5 +1,7 @@
 #include "browse/price_format.h"
 
+#include "platform/number_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -115,34 +117,7 @@ std::string edit_price_text(std::int32_t price) {
 
 std::int32_t decode_price_entry(std::string_view text) {
   constexpr std::size_t kMaxChars = 11;
-  char buf[kMaxChars];
-  const std::size_t n = text.size() < kMaxChars ? text.size() : kMaxChars;
-  for (std::size_t i = 0; i < n; ++i) buf[i] = text[i] == ',' ? '.' : text[i];
-
-  const char* p = buf;
-  const char* const end = buf + n;
-  while (p < end && is_c_space(*p)) ++p;
-  // from_chars takes no '+' and skips no blanks; the sign is read here, once.
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) {
-    negative = *p == '-';
-    ++p;
-  }
-  if (p < end && (*p == '+' || *p == '-')) return 0;
-
-  double value = 0;
-  const auto [stop, ec] = std::from_chars(p, end, value, std::chars_format::general);
-  if (ec == std::errc::invalid_argument) return 0;
-  if (ec == std::errc::result_out_of_range) {
-    // Too large or too small for a double: an exponent decides which.
-    bool tiny = false;
-    for (const char* q = p; q + 1 < stop; ++q) {
-      if ((*q == 'e' || *q == 'E') && q[1] == '-') tiny = true;
-    }
-    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-  }
-  if (negative) value = -value;
-
+  const double value = parse_leading_decimal(text.substr(0, std::min(text.size(), kMaxChars)));
   const double hundredths = std::trunc((value + 0.005) * 100.0);
   if (std::isnan(hundredths)) return 0;
   if (hundredths >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();

@@ -188,7 +188,7 @@ TEST(DecodePriceEntry, Table) {
       {"-99999999999", kMin},
       {"1e400", kMax},
       {"1e-400", 0},
-      {"inf", kMax},
+      {"inf", 0},  // words are no prices, whatever strtod makes of them
   };
   for (const Case& c : cases) {
     EXPECT_EQ(decode_price_entry(c.text), c.expected) << '"' << c.text << '"';

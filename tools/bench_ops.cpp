@@ -45,6 +45,7 @@
 #include "maintenance/store_test.h"
 #include "platform/env.h"
 #include "platform/host.h"
+#include "rng.h"
 #include "stores/article_store.h"
 #include "stores/discount_store.h"
 #include "stores/group_store.h"
@@ -344,21 +345,7 @@ int op_run(const std::vector<std::string>& command) {
 // ------------------------------------------------------------------------------------------
 // fill: a stand-in store
 
-// splitmix64: the same stores for the same N on every machine.
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(next() % n); }
-
- private:
-  std::uint64_t state_;
-};
+using dn::tools::Rng;  // the same stores for the same N on every machine
 
 // Windows-1252 words for the texts.
 constexpr std::string_view kNouns[] = {"Abzweigdose",

@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rng.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,32 +35,7 @@ using std::string_view;
 // ------------------------------------------------------------------------------------------
 // Randomness
 
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : state_(seed) {}
-
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // 0 <= result < n (n > 0); the modulo bias is irrelevant here.
-  std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(next() % n); }
-  // lo <= result <= hi.
-  int range(int lo, int hi) {
-    return lo + static_cast<int>(below(static_cast<std::uint32_t>(hi - lo + 1)));
-  }
-  bool percent(int p) { return below(100) < static_cast<std::uint32_t>(p); }
-  double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
-  template <class T>
-  const T& pick(std::span<const T> items) {
-    return items[below(static_cast<std::uint32_t>(items.size()))];
-  }
-
- private:
-  std::uint64_t state_;
-};
+using dn::tools::Rng;
 
 // Derives the seed of an independent stream from a parent seed and a key.
 std::uint64_t derive(std::uint64_t parent, std::uint64_t key) {

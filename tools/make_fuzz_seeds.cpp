@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
   // The record reader takes one byte of rules, then the file.
   int n = 0;
   for (const std::string& f : files)
-    for (char rules : {'\0', '\1', '\2', '\3'}) write_seed(out / "record_reader_fuzz", n++, rules + f);
+    for (char rules : {'\0', '\1', '\2', '\3'})
+      write_seed(out / "record_reader_fuzz", n++, rules + f);
 
   // The imports take the file as it is.
   const char* imports[] = {"article_import_fuzz", "price_import_fuzz", "group_import_fuzz",
@@ -55,8 +56,8 @@ int main(int argc, char** argv) {
 
   // Long texts: the stored text, then the texts it names.
   const std::string texts[] = {
-      std::string("}Line one\r\n~{100~|7~12$5$~}after\r\n~") + '\0' + "{100\x01" + "Block line\r\n" +
-          '\0' + "|7\x01Length $$$$ mm, width $$$ mm\r\n",
+      std::string("}Line one\r\n~{100~|7~12$5$~}after\r\n~") + '\0' + "{100\x01" +
+          "Block line\r\n" + '\0' + "|7\x01Length $$$$ mm, width $$$ mm\r\n",
       std::string("|7~12$~|7~5$~") + '\0' + "|7\x01$$ und $$$",
       std::string("~}x~") + '\0' + "{1\x01y",
   };

@@ -19,7 +19,7 @@ bool selection_from_args(const std::vector<std::string>& args, std::size_t first
                          ArticleRecord* criteria, std::ostream& err) {
   struct Field {
     const char* name;
-    FieldSpec spec;
+    FieldSpec place;
     std::size_t max;
   };
   const Field fields[] = {{"nummer", article_field::number, 15},
@@ -45,7 +45,7 @@ bool selection_from_args(const std::vector<std::string>& args, std::size_t first
       return false;
     }
     const std::string pattern = utf8_to_ansi(selection.substr(eq + 1));
-    set_field_text(criteria->bytes.data() + field->spec.offset, field->spec.width, pattern,
+    set_field_text(criteria->bytes.data() + field->place.offset, field->place.width, pattern,
                    field->max);
   }
   if (criteria->number().empty()) criteria->set_text(article_field::number, no_selection_pattern);

@@ -75,7 +75,7 @@ ExportResult export_selection(StoreSet& stores, const ArticleRecord& criteria,
   const SelectionTest test(criteria);
   ArticleRecord record;
   for (std::int32_t i = 0; i <= last; ++i) {
-    const int percent = static_cast<int>(100 * static_cast<std::int64_t>(i + 1) / (last + 1));
+    const int percent = walk_percent(i, last + 1);
     if (host.progress_poll(percent)) {
       result.cancelled = true;
       break;

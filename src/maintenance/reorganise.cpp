@@ -161,7 +161,7 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
   std::string body;
   char record[kArticleRecordSize];
   for (std::size_t i = 0; i < count; ++i) {
-    const int percent = static_cast<int>(100 * static_cast<std::int64_t>(i + 1) / (last + 1));
+    const int percent = walk_percent(i, last + 1);
     if (host.progress_poll(percent)) {
       r.cancelled = true;
       break;

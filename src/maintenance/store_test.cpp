@@ -57,7 +57,7 @@ bool walk(KeyedStore& store, Host& host, const Walk& w, int* problems) {
   char entry[kTextEntrySize];
   char record[kArticleRecordSize];
   for (std::int64_t i = 0; i <= last; ++i) {
-    const int percent = w.base_percent + static_cast<int>(50 * (i + 1) / (last + 1));
+    const int percent = w.base_percent + walk_percent(i, last + 1, 50);
     if (host.progress_poll(percent)) return false;
     if (!entries.read(4 + i * static_cast<std::int64_t>(w.entry_size), entry, w.entry_size).ok()) {
       // The index ends before its header says.

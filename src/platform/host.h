@@ -7,6 +7,7 @@
 // Threads: one operation at a time, on the thread that owns the host.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace dn {
@@ -53,6 +54,12 @@ class Host {
  private:
   int progress_shown_ = 0;
 };
+
+// The percentage of a walk over `count` items after item `index` (0-based): span × (index
+// + 1) / count in integer arithmetic, without overflow.
+inline int walk_percent(std::int64_t index, std::int64_t count, int span = 100) {
+  return count > 0 ? static_cast<int>(span * (index + 1) / count) : span;
+}
 
 // The host of the unattended run and the command line: shows nothing, asks nobody.
 // Questions are answered with Yes (the operation goes ahead as the command asked).

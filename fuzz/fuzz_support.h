@@ -20,12 +20,21 @@
 namespace dn {
 
 inline const std::string& fuzz_work_dir() {
-  static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dn-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern + "/";
-  }();
-  return dir;
+  // Removed with everything in it when the fuzzer ends normally.
+  struct ScratchDir {
+    std::string path;
+    ScratchDir() {
+      std::string pattern = (std::filesystem::temp_directory_path() / "dn-fuzz-XXXXXX").string();
+      if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+      path = pattern + "/";
+    }
+    ~ScratchDir() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static const ScratchDir dir;
+  return dir.path;
 }
 
 // The scratch directory, emptied: every input starts from nothing.

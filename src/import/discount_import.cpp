@@ -81,9 +81,13 @@ class ReplacingCopy {
 
   KeyedStore& store() { return copy_; }
 
-  // An empty copy, in memory and bulk mode. Copies left by unfinished work go first.
+  // An empty copy, in memory and bulk mode. Copies left by unfinished work go first; a
+  // swap that could not be finished (the next start finishes it) keeps its copy, and the
+  // run does not begin.
   Status begin() {
-    drop();
+    if (env_.file_exists(dir_ + kSwapMarker))
+      return Status::error(ErrorKind::io, dir_ + kSwapMarker, 0, "unfinished swap");
+    remove_files();
     made_ = true;
     Status s = copy_.create_or_open();
     copy_.set_in_memory(true);
@@ -116,12 +120,16 @@ class ReplacingCopy {
     if (!made_) return;
     made_ = false;
     (void)copy_.close_files();
+    remove_files();
+  }
+
+ private:
+  void remove_files() {
     (void)env_.remove_file(dir_ + kCopyData);
     (void)env_.remove_file(dir_ + kCopyIndex);
     (void)env_.remove_file(dir_ + kCopyIndex + ".tmp");
   }
 
- private:
   Env& env_;
   std::string dir_;
   KeyedStore copy_;

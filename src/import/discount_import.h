@@ -19,7 +19,8 @@
 // written once at the end (also after ESC).
 //
 // A store write that fails ends the run with result code 2 and leaves the stored groups as
-// they were.
+// they were; only when the complete copy is being put in place, the next start finishes
+// that and shows the new groups.
 //
 // Threads: one import at a time, on the thread that owns the stores and the host.
 #pragma once

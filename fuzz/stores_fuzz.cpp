@@ -29,9 +29,7 @@ using namespace dn;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const char* const names[] = {"ARTIKEL.IDX", "ARTIKEL.DAT", "TEXT.IDX",   "TEXT.DAT",
                                       "WARENGR.IDX", "WARENGR.DAT", "RABATT.IDX", "RABATT.DAT"};
-  const std::string& dir = fuzz_work_dir();
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    std::filesystem::remove(entry.path());
+  const std::string& dir = empty_fuzz_work_dir();
   if (size < 16) return 0;
   std::size_t at = 16;
   for (int i = 0; i < 8; ++i) {

@@ -6,6 +6,7 @@
 #include "import/record_fields.h"
 #include "platform/messages.h"
 #include "stores/discount_store.h"
+#include "stores/store_swap.h"
 
 namespace dn {
 
@@ -14,10 +15,11 @@ namespace {
 constexpr std::size_t kKeyChars = 4;
 constexpr const char* kIndexNotOpened = "RABATT.IDX kann nicht geöffnet werden.";
 
+// Adds each "R" record to `target`: the discount store itself (an unattended run), or the
+// copy that is to replace it (a run from the dialog).
 class DiscountHandler final : public RecordHandler {
  public:
-  DiscountHandler(DiscountStore& discounts, Host& host, bool replace_store)
-      : discounts_(discounts), host_(host), show_(host.interactive()), must_empty_(replace_store) {}
+  DiscountHandler(KeyedStore& target, Host& host) : target_(target), host_(host) {}
 
   Status on_record(const Record& record) override {
     if (record.type() != 'R') return {};
@@ -28,44 +30,110 @@ class DiscountHandler final : public RecordHandler {
     if (f[4]) group.set_kind(parse_uint8(f[4]));
     if (f[5]) group.set_value(parse_int32(f[5]));
     if (f[6]) group.set_description(*f[6]);
-    Status s = empty_store();
+    take();
+    group.bytes[4] = 0;
     std::int32_t pos = 0;
-    if (s.ok()) s = discounts_.discount_insert(group, &pos);
+    Status s = target_.insert(group.bytes.data(), group.bytes.data(), kDiscountRecordSize, nullptr,
+                              0, &pos);
     if (!s.ok()) {
       keep_first(failure_, s);
       return s;
     }
-    if (show_) host_.show_counter(Counter::records, discounts_.discount_last() + 1L);
+    if (host_.interactive()) host_.show_counter(Counter::records, target_.last() + 1L);
     return {};
   }
   // A file without groups, read to its end, replaces the store by nothing.
   Status on_end_of_file() override {
-    Status s = empty_store();
-    keep_first(failure_, s);
-    return s;
+    take();
+    return {};
   }
 
   const Status& failure() const { return failure_; }
+  // Whether the file was taken: a group was read, or the end of the file reached.
+  bool taken() const { return taken_; }
 
  private:
-  // Empties the store once, in file mode, so that RABATT.IDX says -1 at once and the new
-  // groups are written from the start of RABATT.DAT.
-  Status empty_store() {
-    if (!must_empty_) return {};
-    must_empty_ = false;
-    KeyedStore& keyed = discounts_.keyed();
-    keyed.set_in_memory(false);
-    Status s = discounts_.discount_empty();
-    keyed.set_in_memory(true);
-    if (s.ok() && show_) host_.show_counter(Counter::records, 0);
+  void take() {
+    if (taken_) return;
+    taken_ = true;
+    if (host_.interactive()) host_.show_counter(Counter::records, 0);
+  }
+
+  KeyedStore& target_;
+  Host& host_;
+  bool taken_ = false;
+  Status failure_;
+};
+
+// The copy a run from the dialog collects the groups in (A.DAT/A.IDX, store_swap.h). It is
+// put in place of the discount store only once it is complete, so that a failure at any
+// point leaves the stored groups as they were, and the new groups start RABATT.DAT anew.
+class ReplacingCopy {
+ public:
+  explicit ReplacingCopy(DiscountStore& discounts)
+      : env_(discounts.keyed().env()),
+        dir_(discounts.keyed().data_dir()),
+        copy_(env_, dir_,
+              StoreLayout{kCopyIndex, kCopyData, kDiscountEntrySize, kDiscountKeySize, false}) {}
+  ~ReplacingCopy() { drop(); }
+  ReplacingCopy(const ReplacingCopy&) = delete;
+  ReplacingCopy& operator=(const ReplacingCopy&) = delete;
+
+  KeyedStore& store() { return copy_; }
+
+  // An empty copy, in memory and bulk mode. Copies left by unfinished work go first; a
+  // swap that could not be finished (the next start finishes it) keeps its copy, and the
+  // run does not begin.
+  Status begin() {
+    if (env_.file_exists(dir_ + kSwapMarker))
+      return Status::error(ErrorKind::io, dir_ + kSwapMarker, 0, "unfinished swap");
+    remove_files();
+    made_ = true;
+    Status s = copy_.create_or_open();
+    copy_.set_in_memory(true);
+    copy_.begin_bulk();
     return s;
   }
 
-  DiscountStore& discounts_;
-  Host& host_;
-  const bool show_;
-  bool must_empty_;
-  Status failure_;
+  // Writes the copy, makes it durable and swaps it in for RABATT.DAT/RABATT.IDX; the
+  // discount store then shows it.
+  Status put_in_place(KeyedStore& discounts) {
+    Status s = copy_.end_bulk();
+    if (s.ok()) s = copy_.flush_index();
+    if (s.ok()) s = copy_.close_files();
+    if (s.ok()) {
+      std::unique_ptr<File> data;
+      s = env_.open_file(dir_ + kCopyData, OpenMode::change, &data);
+      if (s.ok()) s = data->sync();
+    }
+    if (!s.ok()) return s;
+    s = discounts.close_files();
+    if (s.ok()) s = swap_in_copy(env_, dir_, kDiscountData, kDiscountIndex);
+    // Once the marker is written, the copy belongs to the swap: the next start finishes it.
+    if (s.ok() || env_.file_exists(dir_ + kSwapMarker)) made_ = false;
+    Status reloaded = discounts.reload();
+    return s.ok() ? reloaded : s;
+  }
+
+  // Removes the copy's files (nothing when none was made).
+  void drop() {
+    if (!made_) return;
+    made_ = false;
+    (void)copy_.close_files();
+    remove_files();
+  }
+
+ private:
+  void remove_files() {
+    (void)env_.remove_file(dir_ + kCopyData);
+    (void)env_.remove_file(dir_ + kCopyIndex);
+    (void)env_.remove_file(dir_ + kCopyIndex + ".tmp");
+  }
+
+  Env& env_;
+  std::string dir_;
+  KeyedStore copy_;
+  bool made_ = false;
 };
 
 }  // namespace
@@ -93,11 +161,23 @@ Status import_discount_groups(StoreSet& stores, Host& host, ImportState& state,
       return opened;
     }
   }
+  if (replace_store) {
+    ReplacingCopy copy(discounts);
+    Status s = copy.begin();
+    if (!s.ok()) return end_import(host, state, s, {});
+    DiscountHandler handler(copy.store(), host);
+    RecordReader reader(stores.env(), host, state, discount_import_rules());
+    reader.read_file(path, handler);
+    s = handler.failure();
+    if (s.ok() && handler.taken()) s = copy.put_in_place(discounts.keyed());
+    return end_import(host, state, s, {});
+  }
+
   StoreBatch batch(discounts.keyed(), StoreBatch::Use::changes);
   Status s = begin_batches({&batch});
   if (!s.ok()) return end_import(host, state, s, {&batch});
 
-  DiscountHandler handler(discounts, host, replace_store);
+  DiscountHandler handler(discounts.keyed(), host);
   RecordReader reader(stores.env(), host, state, discount_import_rules());
   reader.read_file(path, handler);
   return end_import(host, state, handler.failure(), {&batch});

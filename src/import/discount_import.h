@@ -7,16 +7,20 @@
 // Other record types are skipped; "V" is the header (record_reader.h), asked about whenever
 // the host is interactive.
 //
-// Started with an interactive host, the import replaces the whole store: the stored groups
-// are removed once the file is being taken, that is before its first "R" record, or at its
-// end when it holds none. A file that cannot be opened, a declined header, a wrong version
-// or ESC before the first "R" record leave the store as it was. When RABATT.IDX cannot be
-// opened for that (after the bounded retry), the user reads "RABATT.IDX kann nicht geöffnet
-// werden.", nothing is read or changed, and the result code is 2. An unattended run
-// (NullHost) adds to the store without removing anything.
+// Started with an interactive host, the import replaces the whole store once the file is
+// being taken, that is from its first "R" record on, or at its end when it holds none: the
+// groups are collected in a copy (A.DAT/A.IDX) that is put in place of RABATT.DAT/RABATT.IDX
+// at the end (also after ESC), so RABATT.DAT starts anew with them (store_swap.h). A file
+// that cannot be opened, a declined header, a wrong version or ESC before the first "R"
+// record leave the store as it was. When RABATT.IDX cannot be opened for that (after the
+// bounded retry), the user reads "RABATT.IDX kann nicht geöffnet werden.", nothing is read
+// or changed, and the result code is 2. An unattended run (NullHost) adds to the store
+// without removing anything: the store works in memory and bulk mode, and its index is
+// written once at the end (also after ESC).
 //
-// The store works in memory and bulk mode, and its index is written once at the end (also
-// after ESC). A store write that fails ends the run with result code 2.
+// A store write that fails ends the run with result code 2 and leaves the stored groups as
+// they were; only when the complete copy is being put in place, the next start finishes
+// that and shows the new groups.
 //
 // Threads: one import at a time, on the thread that owns the stores and the host.
 #pragma once

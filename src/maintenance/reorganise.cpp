@@ -104,6 +104,11 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
   Env& env = store.env();
   const std::string& dir = store.data_dir();
   const std::size_t es = k.entry_size;
+  // A swap that could not be finished keeps its copy until the next start finishes it.
+  if (env.file_exists(dir + kSwapMarker)) {
+    return fail("Kopie konnte nicht erstellt werden !",
+                Status::error(ErrorKind::io, dir + kSwapMarker, 0, "unfinished swap"));
+  }
   Status s = store.close_files();
   if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
 

@@ -49,7 +49,8 @@ Status finish_interrupted_swap(Env& env, const std::string& data_dir) {
                                      ? std::string()
                                      : marker.substr(nl + 1, marker.find('\n', nl + 1) - nl - 1);
   const bool known = (data_name == "ARTIKEL.DAT" && index_name == "ARTIKEL.IDX") ||
-                     (data_name == "TEXT.DAT" && index_name == "TEXT.IDX");
+                     (data_name == "TEXT.DAT" && index_name == "TEXT.IDX") ||
+                     (data_name == "RABATT.DAT" && index_name == "RABATT.IDX");
   if (!known) {
     // Not a marker this program wrote: leave the store alone.
     return env.remove_file(data_dir + kSwapMarker);

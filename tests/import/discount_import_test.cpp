@@ -74,6 +74,27 @@ TEST_F(DiscountImportTest, FromTheDialogTheFileReplacesTheStoreFromItsStart) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(test::read_le32(idx, 4 + 10 * i + 6) % 52, 0);
 }
 
+// The dialog collects the groups in the copy files A.DAT/A.IDX: what unfinished work left
+// there is not taken over, and a swap still to be finished by the next start is left alone.
+TEST_F(DiscountImportTest, FromTheDialogLeftOverCopiesAreNotTakenOver) {
+  dir.write("A.IDX", test::le32(0) + std::string("Q\0\0\0\0", 5) + test::le32(0));
+  dir.write("A.DAT", std::string("Q\0\0\0\0", 5) + std::string(47, '\0'));
+  ASSERT_TRUE(import(kGroups, host).ok());
+  EXPECT_EQ(stored().size(), 3u);
+  EXPECT_FALSE(dir.exists("A.IDX"));
+  EXPECT_FALSE(dir.exists("A.DAT"));
+
+  const std::string idx = dir.read("RABATT.IDX");
+  dir.write("A.IDX", "copy of another store");
+  dir.write("A.SWP", "ARTIKEL.DAT\nARTIKEL.IDX\n");
+  test::RecordingHost h;
+  EXPECT_FALSE(import("R;N;Y;1;1;\n", h).ok());
+  EXPECT_EQ(state.result_code, kResultNotRead);
+  EXPECT_EQ(h.messages.size(), 1u);
+  EXPECT_EQ(dir.read("RABATT.IDX"), idx);
+  EXPECT_EQ(dir.read("A.IDX"), "copy of another store");
+}
+
 TEST_F(DiscountImportTest, UnattendedRunsAddToTheStore) {
   ASSERT_TRUE(import(kGroups, unattended).ok());
   ASSERT_TRUE(import(kGroups, unattended).ok());

@@ -175,6 +175,22 @@ TEST(StoreSwap, AStartFinishesASwapThatWasCutShort) {
   EXPECT_EQ(again.articles().article_last(), 0);
 }
 
+// A swap that failed at its renames is finished by the next start; until then no other
+// reorganisation may write its copy over it.
+TEST(StoreSwap, AnUnfinishedSwapIsNotOverwritten) {
+  Fixture f;
+  f.insert_articles(3);
+  f.dir.write("A.IDX", "copy of the article store");
+  f.dir.write("A.SWP", "ARTIKEL.DAT\nARTIKEL.IDX\n");
+  const std::string text_index = f.dir.read("TEXT.IDX");
+  EXPECT_EQ(reorganise_texts(f.stores, f.host, false).result, 0);
+  ASSERT_EQ(f.host.messages.size(), 1u);
+  EXPECT_EQ(f.host.messages[0].text.rfind("Kopie konnte nicht erstellt werden !", 0), 0u);
+  EXPECT_EQ(f.dir.read("A.IDX"), "copy of the article store");
+  EXPECT_EQ(f.dir.read("A.SWP"), "ARTIKEL.DAT\nARTIKEL.IDX\n");
+  EXPECT_EQ(f.dir.read("TEXT.IDX"), text_index);
+}
+
 TEST(StoreTest, SoundStoreSaysOnlyTestBeendet) {
   Fixture f;
   f.insert_articles(50);

@@ -3,12 +3,20 @@
 // stores hold the old or the new state, never a mix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "browse/export.h"
+#include "import/article_import.h"
+#include "import/discount_import.h"
+#include "import/group_import.h"
+#include "import/price_import.h"
 #include "maintenance/reorganise.h"
 #include "maintenance/store_test.h"
+#include "platform/messages.h"
 #include "stores/article_store.h"
+#include "stores/discount_store.h"
+#include "stores/group_store.h"
 #include "support/fault_env.h"
 #include "support/recording_host.h"
 #include "support/store_content.h"
@@ -137,6 +145,210 @@ TEST(FaultInjection, ReorganisationKeepsTheStoreWhole) {
         RecordingHost host;
         EXPECT_EQ(test_stores(stores, host).problems, 0);
       });
+}
+
+// Everything the four stores hold: the articles and texts (store_content.h), then every
+// product group and every discount group in index order.
+Content all_content(const std::string& dir) {
+  Content c = test::store_content(dir);
+  StoreSet stores(posix_env(), dir);
+  EXPECT_TRUE(stores.open_stores().ok());
+  GroupRecord g;
+  for (std::int32_t p = 0; p <= stores.groups().group_last(); ++p) {
+    EXPECT_TRUE(stores.groups().group_read(&g, p));
+    c.push_back("G|" + std::string(g.key(), 14) + "|" + std::string(g.name()));
+  }
+  DiscountRecord d;
+  for (std::int32_t p = 0; p <= stores.discounts().discount_last(); ++p) {
+    EXPECT_TRUE(stores.discounts().discount_read(&d, p));
+    c.push_back("R|" + std::string(d.group()) + "|" + std::to_string(d.kind()) + "|" +
+                std::to_string(d.value()) + "|" + std::string(d.description()));
+  }
+  return c;
+}
+
+// "number|gross|net" of every article in index order.
+Content prices(const std::string& dir) {
+  StoreSet stores(posix_env(), dir);
+  EXPECT_TRUE(stores.open_stores().ok());
+  Content c;
+  ArticleRecord r;
+  for (std::int32_t p = 0; p <= stores.articles().article_last(); ++p) {
+    EXPECT_TRUE(stores.articles().article_read(&r, p));
+    c.push_back(std::string(r.number()) + "|" + std::to_string(r.gross_price()) + "|" +
+                std::to_string(r.net_price()));
+  }
+  return c;
+}
+
+// An article file of `count` articles from number `first` on, each with a long text.
+std::string article_file(int first, int count) {
+  std::string file;
+  for (int n = first; n < first + count; ++n) {
+    const std::string number = std::to_string(n);
+    file += "A;N;" + number + ";;Artikel " + number + ";;1;0;Stck;" + std::to_string(n) + ";R" +
+            std::to_string(n % 3) + ";;;\r\n";
+    file += "B;N;" + number + ";Typ " + number + ";\r\n";
+    file += "D;N;" + number + ";1;F;;Langtext " + number + ";2;F;;zweite Zeile;\r\n";
+  }
+  return file;
+}
+
+// Each import with writes failing at every point: it ends with result code 2 and tells the
+// user why in German; the stores hold what they held before. Only the price import, which
+// rewrites prices in place, may leave some prices new, each one whole.
+TEST(FaultInjection, ImportsReportTheFailureAndKeepTheStores) {
+  TempDir input;
+  input.write("ALT.001", article_file(100, 20));
+  input.write("NEU.001", article_file(500, 20));
+  input.write("DATANORM.WRG", "S;N;1;Hauptgruppe;\r\nS;N;1;;10;Gruppe zehn;\r\nS;N;2;Neu;\r\n");
+  input.write("DATANORM.RAB", "R;N;R7;1;700;Rabatt sieben;\r\nR;N;R8;2;800;Faktor;\r\n");
+  std::string price_file;
+  for (int n = 100; n < 120; n += 3)
+    price_file += "P;A;" + std::to_string(n) + ";1;" + std::to_string(n * 10) + ";1;500;;;;;" +
+                  std::to_string(n + 1) + ";2;" + std::to_string(n * 20) + ";;;;;;;\r\n";
+  input.write("DATPREIS.001", price_file);
+
+  TempDir origin;
+  {
+    StoreSet stores(posix_env(), origin.path());
+    ASSERT_TRUE(stores.open_stores().ok());
+    origin.write("START.WRG", "S;N;1;Alt;\r\nS;N;1;;10;Alt zehn;\r\n");
+    origin.write("START.RAB", "R;N;R0;1;1000;Rabatt;\r\nR;N;R1;3;250;Zuschlag;\r\n");
+    NullHost host;
+    ImportState state;
+    std::int16_t currency = 1;
+    ASSERT_TRUE(import_product_groups(stores, host, state, origin.file("START.WRG")).ok());
+    ASSERT_TRUE(import_discount_groups(stores, host, state, origin.file("START.RAB")).ok());
+    ASSERT_TRUE(import_articles(stores, host, state, currency, input.file("ALT.001"), {}).ok());
+    std::filesystem::remove(origin.file("START.WRG"));
+    std::filesystem::remove(origin.file("START.RAB"));
+  }
+  const Content before = all_content(origin.path());
+  const Content prices_before = prices(origin.path());
+  ASSERT_EQ(before.size(), 40u + 2u + 2u);
+
+  // What a failed run may leave besides the old content.
+  enum class Kept {
+    exactly,         // nothing: the run only adds, and its indexes are written at the end
+    or_new,          // the whole new content instead (a replacement swapped in, see below)
+    new_texts,       // long texts of new articles, without their articles (see below)
+    prices_in_place  // prices rewritten in place before the failure, each one whole
+  };
+  using Run = Status (*)(StoreSet&, Host&, ImportState&, const TempDir&);
+  const struct {
+    const char* name;
+    Kept kept;
+    Run run;
+  } imports[] = {
+      // The text index is written before the article index: when the article index cannot
+      // be written, the new texts stay, and no article names them. The import again stores
+      // the articles.
+      {"articles", Kept::new_texts,
+       [](StoreSet& s, Host& h, ImportState& st, const TempDir& in) {
+         std::int16_t currency = 1;
+         ArticleImportOptions options;
+         options.interactive = true;
+         return import_articles(s, h, st, currency, in.file("NEU.001"), options);
+       }},
+      {"prices", Kept::prices_in_place,
+       [](StoreSet& s, Host& h, ImportState& st, const TempDir& in) {
+         std::int16_t currency = 1;
+         return import_prices(s, h, st, currency, in.file("DATPREIS.001"));
+       }},
+      {"product groups", Kept::exactly,
+       [](StoreSet& s, Host& h, ImportState& st, const TempDir& in) {
+         return import_product_groups(s, h, st, in.file("DATANORM.WRG"));
+       }},
+      // From the dialog the file replaces the groups: a failure once the complete copy is
+      // being swapped in leaves the swap to be finished at the next start.
+      {"discount groups", Kept::or_new,
+       [](StoreSet& s, Host& h, ImportState& st, const TempDir& in) {
+         return import_discount_groups(s, h, st, in.file("DATANORM.RAB"));
+       }},
+  };
+  for (const auto& import : imports) {
+    SCOPED_TRACE(import.name);
+    Content after;  // what a run that gets through leaves
+    {
+      TempDir dir;
+      copy_dir(origin.path(), dir.path());
+      StoreSet stores(posix_env(), dir.path());
+      ASSERT_TRUE(stores.open_stores().ok());
+      RecordingHost host;
+      ImportState state;
+      ASSERT_TRUE(import.run(stores, host, state, input).ok());
+      after = all_content(dir.path());
+      if (import.kept == Kept::prices_in_place) {
+        ASSERT_NE(prices(dir.path()), prices_before);
+      } else {
+        ASSERT_NE(after, before);
+      }
+    }
+    int failures = 0;
+    fault_loop(
+        origin.path(),
+        [&](StoreSet& stores, TempDir&) {
+          RecordingHost host;
+          ImportState state;
+          const Status s = import.run(stores, host, state, input);
+          if (s.ok()) {
+            EXPECT_EQ(state.result_code, kResultFinished);
+            EXPECT_TRUE(host.messages.empty());
+            return true;
+          }
+          EXPECT_EQ(state.result_code, kResultNotRead);
+          EXPECT_EQ(host.messages.size(), 1u);
+          if (!host.messages.empty()) {
+            EXPECT_EQ(host.messages[0].text, describe_failure(s));
+            EXPECT_EQ(host.messages[0].icon, Icon::error);
+          }
+          return false;
+        },
+        [&](bool ok, TempDir& dir) {
+          EXPECT_FALSE(ok);
+          ++failures;
+          int problems = -1;
+          (void)test::store_content(dir.path(), &problems);
+          EXPECT_EQ(problems, 0);
+          const Content now = all_content(dir.path());
+          switch (import.kept) {
+            case Kept::exactly:
+              EXPECT_EQ(now, before);
+              break;
+            case Kept::or_new:
+              EXPECT_TRUE(now == before || now == after);
+              break;
+            case Kept::new_texts: {
+              // The old entries in their order, with new texts of the file between them.
+              Content old_only;
+              for (const std::string& entry : now) {
+                if (std::find(before.begin(), before.end(), entry) != before.end()) {
+                  old_only.push_back(entry);
+                } else {
+                  EXPECT_EQ(entry.rfind("}5", 0), 0u) << entry;  // a text of article 5xx
+                  EXPECT_NE(std::find(after.begin(), after.end(), entry), after.end()) << entry;
+                }
+              }
+              EXPECT_EQ(old_only, before);
+              break;
+            }
+            case Kept::prices_in_place: {
+              EXPECT_EQ(now, before);
+              const Content p = prices(dir.path());
+              ASSERT_EQ(p.size(), prices_before.size());
+              for (std::size_t i = 0; i < p.size(); ++i) {
+                if (p[i] == prices_before[i]) continue;
+                // Only an article of the file has a new price.
+                const std::string number = p[i].substr(0, p[i].find('|'));
+                EXPECT_NE(price_file.find(";" + number + ";"), std::string::npos) << p[i];
+              }
+              break;
+            }
+          }
+        });
+    EXPECT_GT(failures, 0);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "support/temp_dir.h"
@@ -125,6 +126,61 @@ TEST_F(ConfigTest, WindowAndCurrencyValuesFallBackWhenDamaged) {
     EXPECT_EQ(w.height, c.window.height) << c.ini;
     EXPECT_EQ(config().load_data_currency(), c.currency) << c.ini;
     EXPECT_EQ(config().load_show_in_euro(), c.euro) << c.ini;
+  }
+}
+
+// A DATANORM.INI that is no profile file at all: every value falls back to something the
+// program can use, and the end of a run can still store its values in it.
+TEST_F(ConfigTest, AFileOfGarbageGivesUsableValuesAndTakesNewOnes) {
+  using namespace std::string_literals;
+  std::string binary;
+  std::uint32_t x = 12345;
+  for (int i = 0; i < 65536; ++i) {
+    x = x * 1103515245u + 12345u;
+    binary += static_cast<char>(x >> 24);
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"binary", binary},
+      {"one long line", "[PARAM]CU=" + std::string(1 << 20, '9')},
+      {"huge values", "[WINDOWS]\nMAINX=" + std::string(5000, '9') + "\nMAINDX=-" +
+                          std::string(400, '9') + "\n[PARAM]\nCU=" + std::string(400, '9') +
+                          "\nAUFSCHLAG=-" + std::string(400, '9') +
+                          "\nWAEHRUNG=" + std::string(30, '9') + "\n"},
+      {"NUL bytes", "[PARAM]\r\nCU\0=5\r\nWAEH\0RUNG=2\r\n[WIN\0DOWS]\r\nMAINX=\0\r\n"s},
+      {"CR only", "\r\r[WINDOWS]\rMAINX=77\r[PARAM]\rCU=abc\r"},
+      {"open section and quote", "[PARAM\nCU=\"12\nAUFSCHLAG='\n[WINDOWS\nMAINDY=\"\"\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_ini(c.bytes);
+    const WindowRect w = config().load_main_window();
+    EXPECT_LE(std::abs(w.x), kMaxCoordinate);
+    EXPECT_LE(std::abs(w.y), kMaxCoordinate);
+    EXPECT_GE(w.width, kMinWindowSize);
+    EXPECT_LE(w.width, kMaxCoordinate);
+    EXPECT_GE(w.height, kMinWindowSize);
+    EXPECT_LE(w.height, kMaxCoordinate);
+    EXPECT_GE(config().load_data_currency(), 0);
+    EXPECT_LE(config().load_data_currency(), 3);
+    EXPECT_GE(config().load_copper_price(), 1);
+    const float markup = config().load_markup_factor();
+    EXPECT_GT(markup, 0.0f);
+    EXPECT_LE(markup, 101.0f);
+    const DialogPosition q = config().load_query_position();
+    EXPECT_LE(std::abs(q.x), kMaxCoordinate);
+    EXPECT_LE(std::abs(q.y), kMaxCoordinate);
+
+    ASSERT_TRUE(config().store_interactive_end({12, 34, 640, 480}, 3, 1).ok());
+    const WindowRect stored = config().load_main_window();
+    EXPECT_EQ(stored.x, 12);
+    EXPECT_EQ(stored.y, 34);
+    EXPECT_EQ(stored.width, 640);
+    EXPECT_EQ(stored.height, 480);
+    EXPECT_EQ(config().load_data_currency(), 3);
+    EXPECT_EQ(config().load_show_in_euro(), 1);
   }
 }
 

@@ -66,7 +66,14 @@ class EndToEnd : public ::testing::Test {
 
 TEST_F(EndToEnd, ACommandLineThatNamesNoImportEndsQuietlyWithoutADisplay) {
   for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"7", "x"}, {"3"}, {"abc"}, {"0", "A.DAT"}}) {
+       std::vector<std::vector<std::string>>{{"7", "x"},
+                                             {"3"},
+                                             {"3", ""},
+                                             {"abc"},
+                                             {"0", "A.DAT"},
+                                             {"-3", "A.DAT"},
+                                             {"99999999999", "A.DAT"},
+                                             {"", "A.DAT"}}) {
     Outcome o = run(args);
     EXPECT_EQ(o.exit_code, 0) << args[0];
     EXPECT_EQ(o.out, "") << args[0];
@@ -207,5 +214,55 @@ TEST_F(EndToEnd, AnImportFollowedByTheExportOptionGivesTheExportFile) {
       << file;
   EXPECT_NE(file.find("\tRing 100 m\xB7  grau  \r\n"), std::string::npos) << file;
 }
+
+TEST_F(EndToEnd, AnIniOfGarbageDoesNotStopAnImport) {
+  std::string garbage = "[PARAM]\r\nWAEHRUNG=" + std::string(100, '9') + "\r\nCU=abc\r\n";
+  for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919) % 256);
+  data_.write("DATANORM.INI", garbage);
+  data_.write("DATANORM.001", "A;N;4711;;Leuchte;;1;;Stck;10000;\r\n");
+  Outcome o = run({"3", "DATANORM.001"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.out + o.err, "");
+  EXPECT_EQ(test::read_le32(data_.read("ARTIKEL.IDX"), 0), 0);
+  EXPECT_EQ(data_.read("DATANORM.INI"), garbage);  // the import changed no setting
+}
+
+// Paths are taken whole: blanks, many directories, a length beyond what one name may have.
+TEST_F(EndToEnd, ImportPathsWithBlanksAndGreatLengths) {
+  const std::string file = "A;N;4711;;Leuchte;;1;;Stck;10000;\r\n";
+  std::filesystem::create_directories(data_.file("Lieferung vom Mai"));
+  data_.write("Lieferung vom Mai/DATANORM 1.001", file);
+  std::string deep = "Lieferung vom Mai";
+  for (int i = 0; i < 12; ++i) deep += "/" + std::string(200, static_cast<char>('a' + i));
+  std::filesystem::create_directories(data_.file(deep));
+  data_.write(deep + "/DATANORM.001", file);
+  struct Case {
+    std::string path;
+    int exit_code;
+  } cases[] = {
+      {"Lieferung vom Mai/DATANORM 1.001", 0},
+      {data_.file("Lieferung vom Mai/DATANORM 1.001"), 0},
+      {deep + "/DATANORM.001", 0},                        // 2400 characters in all
+      {"Lieferung vom Mai/" + std::string(300, 'x'), 2},  // one name too long
+      {std::string(8000, '/') + "DATANORM.001", 2},       // longer than any path may be
+      {"  ", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.substr(0, 60));
+    Outcome o = run({"3", c.path});
+    EXPECT_EQ(o.exit_code, c.exit_code);
+    EXPECT_EQ(o.out + o.err, "");
+  }
+  StoreSet stores(posix_env(), data_.path());
+  ASSERT_TRUE(stores.open_stores().ok());
+  // Each of the three imports added the article: unattended runs do not look for it.
+  ASSERT_EQ(stores.articles().article_last(), 2);
+  ArticleRecord a;
+  for (std::int32_t p = 0; p <= 2; ++p) {
+    ASSERT_TRUE(stores.articles().article_read(&a, p));
+    EXPECT_EQ(a.number(), "4711");
+  }
+}
+
 }  // namespace
 }  // namespace dn

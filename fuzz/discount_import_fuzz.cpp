@@ -1,0 +1,32 @@
+// Imports arbitrary bytes as a discount-group file into fresh stores, then opens them again
+// and reads everything back (fuzz_support.h). The file is taken as an unattended run takes
+// it (adding to the store); for odd input lengths once more with an interactive host, which
+// replaces what the first run stored.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz_support.h"
+#include "import/discount_import.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace dn;
+  const std::string& dir = empty_fuzz_work_dir();
+  const std::string path = dir + "DATANORM.RAB";
+  if (!write_whole_file(posix_env(), path, std::string(reinterpret_cast<const char*>(data), size))
+           .ok())
+    std::abort();
+  {
+    StoreSet stores(posix_env(), dir);
+    if (!stores.open_stores().ok()) std::abort();
+    NullHost quiet;
+    ImportState state;
+    check_import_result(import_discount_groups(stores, quiet, state, path), state.result_code);
+    if ((size & 1) != 0) {
+      FuzzHost host(true);
+      check_import_result(import_discount_groups(stores, host, state, path), state.result_code);
+    }
+  }
+  check_stores_after_import(dir);
+  return 0;
+}

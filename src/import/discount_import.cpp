@@ -111,6 +111,11 @@ class ReplacingCopy {
     if (s.ok()) s = swap_in_copy(env_, dir_, kDiscountData, kDiscountIndex);
     // Once the marker is written, the copy belongs to the swap: the next start finishes it.
     if (s.ok() || env_.file_exists(dir_ + kSwapMarker)) made_ = false;
+    if (!s.ok() && env_.file_exists(dir_ + kSwapMarker)) {
+      // Half swapped: the next start finishes it; until then the store stays shut.
+      discounts.block(s);
+      return s;
+    }
     Status reloaded = discounts.reload();
     return s.ok() ? reloaded : s;
   }

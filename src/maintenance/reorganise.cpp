@@ -232,6 +232,14 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
   if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
 
   s = swap_in_copy(env, dir, k.data_name, k.index_name);
+  if (!s.ok() && env.file_exists(dir + kSwapMarker)) {
+    // Half swapped: the next start finishes it; until then the store stays shut.
+    store.block(s);
+    return fail(
+        "Kopie konnte nicht geöffnet werden !\nDie Dateien werden beim n\u00e4chsten Start "
+        "fertig ersetzt; bis dahin bitte nicht weiterarbeiten.",
+        s);
+  }
   Status reloaded = store.reload();
   if (!s.ok()) return fail("Kopie konnte nicht geöffnet werden !", s);
   if (!reloaded.ok()) return fail("Kopie konnte nicht geöffnet werden !", reloaded);

@@ -86,6 +86,7 @@ Status KeyedStore::load_index() {
 }
 
 Status KeyedStore::refresh() {
+  if (!blocked_.ok()) return blocked_;
   if (in_memory_ && loaded_) return {};
   // Changes made in memory mode and never flushed are not part of the file: file mode
   // goes back to what the file holds.
@@ -266,6 +267,7 @@ Status KeyedStore::remove_all() {
 }
 
 Status KeyedStore::flush_index() {
+  if (!blocked_.ok()) return blocked_;
   Status s = flush_pending();
   if (!s.ok()) return s;
   return write_index_file();
@@ -468,6 +470,7 @@ void KeyedStore::update_window(std::int64_t offset, const void* buf, std::size_t
 }
 
 Status KeyedStore::write_data_through(std::int64_t offset, const void* buf, std::size_t n) {
+  if (!blocked_.ok()) return blocked_;
   Status s = open_data();
   if (!s.ok()) return s;
   if (!data_writable_) return Status::error(ErrorKind::io, data_path(), 0, "read-only");

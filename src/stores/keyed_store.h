@@ -115,6 +115,10 @@ class KeyedStore {
   // Flushes and closes the data file (before files are renamed, and at the end).
   Status close_files();
 
+  // Refuses every further operation with `why` (files left mixed by a swap that only the
+  // next start can finish).
+  void block(const Status& why) { blocked_ = why; }
+
   // Damage found while loading the index (ok when none).
   const Status& damage() const { return damage_; }
   void clear_damage() { damage_ = {}; }
@@ -155,6 +159,7 @@ class KeyedStore {
   std::int32_t disk_last_ = -1;  // last entry number of the index file as loaded or written
   FileStamp index_stamp_;
   Status damage_;
+  Status blocked_;
 
   std::unique_ptr<File> data_;
   bool data_writable_ = false;

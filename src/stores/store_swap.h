@@ -16,7 +16,9 @@ inline constexpr const char* kCopyData = "A.DAT";
 inline constexpr const char* kCopyIndex = "A.IDX";
 inline constexpr const char* kSwapMarker = "A.SWP";
 
-// Replaces data_name/index_name in data_dir by the complete copy A.DAT/A.IDX.
+// Replaces data_name/index_name in data_dir by the complete copy A.DAT/A.IDX. When this
+// fails after the marker was written, the files are mixed until the next start finishes
+// the swap: the caller must keep the store from being used (KeyedStore::block).
 Status swap_in_copy(Env& env, const std::string& data_dir, const char* data_name,
                     const char* index_name);
 

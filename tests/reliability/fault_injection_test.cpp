@@ -353,3 +353,43 @@ TEST(FaultInjection, ImportsReportTheFailureAndKeepTheStores) {
 
 }  // namespace
 }  // namespace dn
+
+namespace dn {
+namespace {
+
+// The index rename of a swap fails: the files are mixed until the next start finishes the
+// swap, so the running program must not work on them meanwhile.
+class IndexRenameFails final : public EnvWrapper {
+ public:
+  using EnvWrapper::EnvWrapper;
+  Status rename_file(const std::string& from, const std::string& to) override {
+    if (to.ends_with("ARTIKEL.IDX") && from.ends_with("A.IDX"))
+      return Status::error(ErrorKind::io, from, EIO, "rename");
+    return EnvWrapper::rename_file(from, to);
+  }
+};
+
+TEST(FaultInjection, AHalfSwappedStoreIsShutUntilTheNextStart) {
+  TempDir dir;
+  make_store(dir.path());
+  const Content before = test::store_content(dir.path());
+  {
+    IndexRenameFails env(posix_env());
+    StoreSet stores(env, dir.path());
+    ASSERT_TRUE(stores.open_stores().ok());
+    RecordingHost host;
+    EXPECT_EQ(reorganise_articles(stores, host, false).result, 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find("beim n\u00e4chsten Start"), std::string::npos);
+    ArticleRecord r;
+    r.set_text(article_field::number, "1");
+    std::int32_t pos = 0;
+    EXPECT_FALSE(stores.articles().article_read(&r, 0));
+    EXPECT_FALSE(stores.articles().article_write(r, &pos, true).ok());
+  }
+  EXPECT_TRUE(test::store_content(dir.path()) == before);
+  EXPECT_FALSE(dir.exists("A.SWP"));
+}
+
+}  // namespace
+}  // namespace dn

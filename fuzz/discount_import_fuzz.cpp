@@ -11,11 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dn;
-  const std::string& dir = empty_fuzz_work_dir();
-  const std::string path = dir + "DATANORM.RAB";
-  if (!write_whole_file(posix_env(), path, std::string(reinterpret_cast<const char*>(data), size))
-           .ok())
-    std::abort();
+  const std::string path = put_fuzz_input("DATANORM.RAB", data, size);
+  const std::string& dir = fuzz_work_dir();
   {
     StoreSet stores(posix_env(), dir);
     if (!stores.open_stores().ok()) std::abort();

@@ -45,6 +45,15 @@ inline const std::string& empty_fuzz_work_dir() {
   return dir;
 }
 
+// Writes the input into the emptied scratch directory under `name`; returns its path.
+inline std::string put_fuzz_input(const char* name, const std::uint8_t* data, std::size_t size) {
+  const std::string path = empty_fuzz_work_dir() + name;
+  if (!write_whole_file(posix_env(), path, std::string(reinterpret_cast<const char*>(data), size))
+           .ok())
+    std::abort();
+  return path;
+}
+
 // The host of an import target: interactive or not, answers every question with Yes,
 // never presses ESC. What it is shown must be safe to show.
 class FuzzHost final : public Host {

@@ -45,7 +45,6 @@ class Host {
     progress_shown_ = percent;
     return on_progress(percent);
   }
-  int progress_shown() const { return progress_shown_; }
 
  protected:
   // Draw the percentage, then take one pending key: true when it was ESC.

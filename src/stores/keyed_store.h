@@ -78,8 +78,6 @@ class KeyedStore {
   // is the one the shared find probe gives. File mode refreshes first; a failed refresh
   // gives false with the Status in *error (when given).
   bool find(const char* key, std::int32_t* position, Status* error = nullptr);
-  // Where a new key would be inserted (the shared insert-position rule), on the current copy.
-  std::int32_t insert_position(const char* key) const;
 
   // Inserts a record: its bytes (part1 followed by part2) go to the end of the data file,
   // or to offset 0 when the store is empty (the data file is then cut to nothing first;
@@ -121,10 +119,12 @@ class KeyedStore {
 
   // Damage found while loading the index (ok when none).
   const Status& damage() const { return damage_; }
-  void clear_damage() { damage_ = {}; }
 
  private:
   std::int32_t lower_bound(const char* key) const;
+  // Where a new key would be inserted (the shared insert-position rule), on the current copy.
+  std::int32_t insert_position(const char* key) const;
+
   std::int32_t search_lower_bound(const char* key) const;
   // The copy, for a change: forgets the remembered search.
   EntryIndex& changed_index() {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "import/discount_groups.h"
 #include "import/import_run.h"
 #include "import/net_price.h"
 #include "import/record_fields.h"
@@ -198,7 +199,7 @@ class ArticleHandler final : public RecordHandler {
       std::int32_t net = base;
       const std::string_view group = article_.text(article_field::discount_group);
       DiscountRecord found;
-      if (!group.empty() && discounts_.find_group(group, &found)) {
+      if (!group.empty() && discounts_.find(group, &found)) {
         article_.set_text(article_field::discount_text, found.description());
         net = net_price_by_group(base, found.kind(), found.value());
       }
@@ -503,7 +504,7 @@ class ArticleHandler final : public RecordHandler {
 
   ArticleStore& articles_;
   TextStore& texts_;
-  DiscountStore& discounts_;
+  DiscountGroups discounts_;
   Host& host_;
   const bool show_;
   const std::string supplier_;  // Windows-1252, at most 20 characters

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -28,16 +29,17 @@ class FieldCursor {
       : pos_(line.data()), end_(line.data() + line.size()), done_(false) {}
 
   // The next field: the text up to the next ';' or the end of the line, or nullopt when
-  // that text is empty or the line has been used up. Inline with a plain loop: fields are
-  // short, and this runs for every field of every record.
+  // that text is empty or the line has been used up. Inline: this runs for every field of
+  // every record.
   Field next() {
     if (done_) return std::nullopt;
     const char* start = pos_;
-    const char* stop = pos_;
-    while (stop != end_ && *stop != ';') ++stop;
-    if (stop != end_) {
+    const char* stop =
+        static_cast<const char*>(std::memchr(start, ';', static_cast<std::size_t>(end_ - start)));
+    if (stop != nullptr) {
       pos_ = stop + 1;
     } else {
+      stop = end_;
       pos_ = end_;
       done_ = true;
     }

@@ -1,5 +1,6 @@
 #include "import/price_import.h"
 
+#include "import/discount_groups.h"
 #include "import/import_run.h"
 #include "import/net_price.h"
 #include "import/record_fields.h"
@@ -139,13 +140,13 @@ class PriceHandler final : public RecordHandler {
   std::int32_t net_by_group(std::string_view group, std::int32_t base) {
     work_.set_text(article_field::discount_group, group);
     DiscountRecord found;
-    if (!discounts_.find_group(work_.text(article_field::discount_group), &found)) return base;
+    if (!discounts_.find(work_.text(article_field::discount_group), &found)) return base;
     work_.set_text(article_field::discount_text, found.description());
     return net_price_by_group(base, found.kind(), found.value());
   }
 
   ArticleStore& articles_;
-  DiscountStore& discounts_;
+  DiscountGroups discounts_;
   Host& host_;
   const bool show_;
   ArticleRecord work_;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "import/header_record.h"
+#include "import/line_pipeline.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 
@@ -19,13 +20,6 @@ constexpr const char* kWrongVersionText =
     "Bitte vor dem Laden nach 4.0 konvertieren.";
 
 constexpr int kLastSetNumber = 998;
-
-bool is_blank(std::string_view line) {
-  for (char c : line) {
-    if (c != ' ') return false;
-  }
-  return true;
-}
 
 // (position * 100) / size, truncated, without a division per line: the division is only
 // made again once the position has reached the next percent.
@@ -112,21 +106,20 @@ void RecordReader::read_file(const std::string& path, RecordHandler& handler) {
   }
 
   {
-    LineReader lines(*file, rules_.lines, reporter_);
+    // The file is read and converted ahead on a thread of its own while the import works.
+    LinePipeline lines(*file, rules_.lines, reporter_);
     Percent percent(size);
-    char converted[kLineBufferSize];
-    std::string_view raw;
+    PipelineLine line;
     bool ended = false;  // the file ended early: no end-of-file work
-    while (!ended && lines.next(&raw)) {
-      if (host_.progress_poll(percent.at(lines.position()))) {
+    while (!ended && lines.next(&line)) {
+      if (host_.progress_poll(percent.at(line.position))) {
         state_.result_code = kResultCancelled;
         state_.stop = true;
         ended = true;
         break;
       }
-      if (is_blank(raw)) continue;
-      oem_to_ansi(raw.data(), converted, raw.size());
-      const Record record(raw, std::string_view(converted, raw.size()), lines.line_number());
+      if (line.blank) continue;
+      const Record record(line.raw, line.converted, line.line_number);
       if (record.type() == 'V') {
         s = handler.before_header(record);
         if (!s.ok()) {

@@ -1,0 +1,34 @@
+// The discount groups an article or price import looks up, remembered for the length of the
+// import: those imports never change the discount store, and a delivery names the same few
+// hundred groups again and again, so each group is searched and read once.
+//
+// Threads: belongs to the import that owns it.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "stores/discount_store.h"
+
+namespace dn {
+
+class DiscountGroups {
+ public:
+  // The store must outlive this and must not change while it is used.
+  explicit DiscountGroups(DiscountStore& store) : store_(store) {}
+
+  // DiscountStore::find_group, answered from memory after the first time.
+  bool find(std::string_view group, DiscountRecord* out);
+
+ private:
+  // More names than any real delivery has start the memory afresh, so hostile input cannot
+  // make it grow without end.
+  static constexpr std::size_t kMostRemembered = 4096;
+
+  DiscountStore& store_;
+  std::map<std::string, std::optional<DiscountRecord>, std::less<>> known_;
+};
+
+}  // namespace dn

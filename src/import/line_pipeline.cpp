@@ -1,0 +1,147 @@
+#include "import/line_pipeline.h"
+
+#include <cstring>
+
+#include "platform/codepage.h"
+
+namespace dn {
+
+namespace {
+
+constexpr std::size_t kBatchCount = 4;          // one read, one in use, two waiting
+constexpr std::size_t kBatchBytes = 1u << 20;   // raw and converted characters of a batch
+constexpr std::size_t kBatchLines = 16u << 10;  // lines of a batch at most
+
+bool is_blank(std::string_view line) {
+  for (char c : line) {
+    if (c != ' ') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Keeps the reports of the reading thread's LineReader with the batch being filled.
+class LinePipeline::IssueCollector final : public LineReporter {
+ public:
+  Batch* batch = nullptr;
+  void line_issue(long line_number, LineIssue issue, std::size_t dropped) override {
+    batch->issues.push_back({batch->entries.size(), line_number, issue, dropped});
+  }
+};
+
+void LinePipeline::Batch::clear() {
+  used = 0;
+  entries.clear();
+  issues.clear();
+  last = false;
+  status = Status();
+}
+
+LinePipeline::LinePipeline(File& file, LineRules rules, LineReporter* reporter)
+    : file_(file), rules_(rules), reporter_(reporter) {
+  for (std::size_t i = 0; i < kBatchCount; ++i) {
+    auto batch = std::make_unique<Batch>();
+    // Room for one more line of both forms behind the fill mark.
+    batch->bytes = std::make_unique<char[]>(kBatchBytes + 2 * kLineBufferSize);
+    batch->entries.reserve(kBatchLines);
+    free_.push_back(std::move(batch));
+  }
+  reader_ = std::thread([this] { read_ahead(); });
+}
+
+LinePipeline::~LinePipeline() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  reader_.join();
+}
+
+std::unique_ptr<LinePipeline::Batch> LinePipeline::take_free() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return stopping_ || !free_.empty(); });
+  if (stopping_) return nullptr;
+  std::unique_ptr<Batch> batch = std::move(free_.back());
+  free_.pop_back();
+  return batch;
+}
+
+void LinePipeline::hand_over(std::unique_ptr<Batch> batch) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    full_.push_back(std::move(batch));
+  }
+  changed_.notify_all();
+}
+
+void LinePipeline::read_ahead() {
+  IssueCollector collector;
+  LineReader lines(file_, rules_, reporter_ != nullptr ? &collector : nullptr);
+  for (bool more = true; more;) {
+    std::unique_ptr<Batch> batch = take_free();
+    if (!batch) return;
+    batch->clear();
+    collector.batch = batch.get();
+    std::string_view line;
+    while (batch->used < kBatchBytes && batch->entries.size() < kBatchLines) {
+      if (!lines.next(&line)) {
+        batch->last = true;
+        batch->status = lines.status();
+        more = false;
+        break;
+      }
+      char* out = batch->bytes.get() + batch->used;
+      std::memcpy(out, line.data(), line.size());
+      oem_to_ansi(line.data(), out + line.size(), line.size());
+      batch->entries.push_back(
+          {batch->used, line.size(), is_blank(line), lines.line_number(), lines.position()});
+      batch->used += 2 * line.size();
+    }
+    hand_over(std::move(batch));
+  }
+}
+
+bool LinePipeline::next(PipelineLine* line) {
+  for (;;) {
+    if (finished_) return false;
+    if (current_) {
+      const bool has_entry = next_entry_ < current_->entries.size();
+      // Reports come before the line they belong to; those behind the last line at the end.
+      while (next_issue_ < current_->issues.size() &&
+             (!has_entry || current_->issues[next_issue_].line <= next_entry_)) {
+        const Issue& i = current_->issues[next_issue_++];
+        reporter_->line_issue(i.line_number, i.issue, i.dropped);
+      }
+      if (has_entry) {
+        const Entry& e = current_->entries[next_entry_++];
+        const char* at = current_->bytes.get() + e.at;
+        line->raw = std::string_view(at, e.length);
+        line->converted = std::string_view(at + e.length, e.length);
+        line->blank = e.blank;
+        line->line_number = e.line_number;
+        line->position = e.position;
+        return true;
+      }
+      if (current_->last) {
+        status_ = current_->status;
+        finished_ = true;
+        return false;
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        free_.push_back(std::move(current_));
+      }
+      changed_.notify_all();
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !full_.empty(); });
+    current_ = std::move(full_.front());
+    full_.pop_front();
+    next_entry_ = 0;
+    next_issue_ = 0;
+  }
+}
+
+}  // namespace dn

@@ -1,0 +1,104 @@
+// The lines of one file, read ahead on a thread of their own while the import works on the
+// lines before: the reading thread runs a LineReader, finds blank lines and converts every
+// line from code page 850 to Windows-1252; the importing thread takes the lines in batches
+// and sees exactly what a LineReader in its own hands would have given it, in the same
+// order, with the same positions and line numbers. Reports of split and cut lines reach the
+// LineReporter on the importing thread, just before the line they belong to.
+//
+// Memory is bounded: a few batches of about a megabyte each are in use at any time.
+//
+// Threads: next() and the destructor belong to the thread that created the pipeline. The
+// File is read only by the reading thread while the pipeline lives; the reporter is called
+// only on the creating thread.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "import/line_reader.h"
+#include "platform/env.h"
+#include "platform/status.h"
+
+namespace dn {
+
+// One line of the file as the pipeline hands it out. The views stay valid until the next
+// call of next().
+struct PipelineLine {
+  std::string_view raw;        // as read (code page 850), line end removed
+  std::string_view converted;  // the same characters in Windows-1252
+  bool blank = false;          // empty, or blanks only
+  long line_number = 0;        // as LineReader::line_number() after this line
+  std::int64_t position = 0;   // as LineReader::position() after this line
+};
+
+class LinePipeline {
+ public:
+  // Starts reading `file` at once. file and reporter (may be null) must outlive the pipeline.
+  LinePipeline(File& file, LineRules rules, LineReporter* reporter = nullptr);
+  // Stops the reading thread (it ends after the line it is at) and waits for it.
+  ~LinePipeline();
+  LinePipeline(const LinePipeline&) = delete;
+  LinePipeline& operator=(const LinePipeline&) = delete;
+
+  // The next line: true and *line, or false at the end of the file or after a read failure
+  // (status() tells which), as LineReader::next.
+  bool next(PipelineLine* line);
+  const Status& status() const { return status_; }
+
+ private:
+  struct Issue {
+    std::size_t line;  // index of the line in its batch that the report comes before
+    long line_number;
+    LineIssue issue;
+    std::size_t dropped;
+  };
+  struct Entry {
+    std::size_t at;  // raw bytes at `at`, converted bytes right behind them
+    std::size_t length;
+    bool blank;
+    long line_number;
+    std::int64_t position;
+  };
+  struct Batch {
+    std::unique_ptr<char[]> bytes;
+    std::size_t used = 0;
+    std::vector<Entry> entries;
+    std::vector<Issue> issues;
+    bool last = false;  // the file ends behind this batch
+    Status status;      // why it ended, when it failed
+    void clear();
+  };
+  class IssueCollector;
+
+  void read_ahead();
+  std::unique_ptr<Batch> take_free();
+  void hand_over(std::unique_ptr<Batch> batch);
+
+  File& file_;
+  LineRules rules_;
+  LineReporter* reporter_;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::unique_ptr<Batch>> full_;  // read, waiting for the importing thread
+  std::vector<std::unique_ptr<Batch>> free_;
+  bool stopping_ = false;
+
+  // Importing thread only.
+  std::unique_ptr<Batch> current_;
+  std::size_t next_entry_ = 0;
+  std::size_t next_issue_ = 0;
+  bool finished_ = false;
+  Status status_;
+
+  std::thread reader_;  // last: started once everything above is in place
+};
+
+}  // namespace dn

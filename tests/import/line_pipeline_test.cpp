@@ -1,0 +1,130 @@
+#include "import/line_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "support/string_file.h"
+
+namespace dn {
+namespace {
+
+using test::StringFile;
+
+// Everything a reader hands out, in order: lines and reports alike.
+class EventLog final : public LineReporter {
+ public:
+  void line_issue(long line_number, LineIssue issue, std::size_t dropped) override {
+    events.push_back("issue " + std::to_string(line_number) + " " +
+                     std::to_string(static_cast<int>(issue)) + " " + std::to_string(dropped));
+  }
+  void line(std::string_view raw, long number, std::int64_t position) {
+    events.push_back("line " + std::to_string(number) + " @" + std::to_string(position) + " " +
+                     std::string(raw));
+  }
+  std::vector<std::string> events;
+};
+
+// Several batches' worth of lines of every kind: long ones, blank ones, CR LF and LF,
+// NUL bytes, code page 850 letters.
+std::string mixed_file(unsigned seed) {
+  std::mt19937 rng(seed);
+  const std::string letters = "AB;0123456789 abcxyz\x81\x84\x94\xE1";
+  std::string bytes;
+  while (bytes.size() < (5u << 20)) {
+    const unsigned kind = rng() % 20;
+    std::size_t length = kind == 0 ? 280 + rng() % 400 : rng() % 120;
+    if (kind == 1) length = 0;
+    std::string line;
+    for (std::size_t i = 0; i < length; ++i) line += letters[rng() % letters.size()];
+    if (kind == 2) line = "     ";
+    if (kind == 3 && !line.empty()) line[rng() % line.size()] = '\0';
+    bytes += line;
+    bytes += rng() % 2 ? "\r\n" : "\n";
+  }
+  return bytes + "last line without a line feed";
+}
+
+struct Outcome {
+  std::vector<std::string> events;
+  Status status;
+};
+
+Outcome through_reader(const std::string& bytes, LineRules rules, std::int64_t fail_at) {
+  StringFile file(bytes);
+  file.fail_at = fail_at;
+  Outcome out;
+  EventLog log;
+  LineReader reader(file, rules, &log);
+  std::string_view line;
+  while (reader.next(&line)) log.line(line, reader.line_number(), reader.position());
+  out.events = log.events;
+  out.status = reader.status();
+  return out;
+}
+
+Outcome through_pipeline(const std::string& bytes, LineRules rules, std::int64_t fail_at) {
+  StringFile file(bytes);
+  file.fail_at = fail_at;
+  Outcome out;
+  EventLog log;
+  LinePipeline pipeline(file, rules, &log);
+  PipelineLine line;
+  while (pipeline.next(&line)) {
+    log.line(line.raw, line.line_number, line.position);
+    std::string converted(line.raw.size(), '\0');
+    oem_to_ansi(line.raw.data(), converted.data(), line.raw.size());
+    EXPECT_EQ(line.converted, converted);
+    EXPECT_EQ(line.blank, line.raw.find_first_not_of(' ') == std::string_view::npos);
+  }
+  EXPECT_FALSE(pipeline.next(&line)) << "the end stays the end";
+  out.events = log.events;
+  out.status = pipeline.status();
+  return out;
+}
+
+TEST(LinePipeline, HandsOutWhatTheLineReaderGivesInTheSameOrder) {
+  const std::string bytes = mixed_file(7);
+  struct Case {
+    LineRules rules;
+    std::int64_t fail_at;
+  };
+  const std::int64_t middle = static_cast<std::int64_t>(bytes.size() / 2);
+  for (const Case& c : {Case{{LongLines::split, false}, -1}, Case{{LongLines::cut, true}, -1},
+                        Case{{LongLines::cut, false}, -1}, Case{{LongLines::split, false}, middle},
+                        Case{{LongLines::cut, true}, 100}}) {
+    const Outcome expected = through_reader(bytes, c.rules, c.fail_at);
+    const Outcome got = through_pipeline(bytes, c.rules, c.fail_at);
+    if (c.fail_at != 100) {
+      ASSERT_GT(expected.events.size(), 20000u);
+    }
+    EXPECT_EQ(got.events, expected.events);
+    EXPECT_EQ(got.status.to_string(), expected.status.to_string());
+    EXPECT_EQ(got.status.ok(), c.fail_at < 0);
+  }
+}
+
+TEST(LinePipeline, EmptyFileAndEndingEarly) {
+  {
+    StringFile empty("");
+    LinePipeline pipeline(empty, {});
+    PipelineLine line;
+    EXPECT_FALSE(pipeline.next(&line));
+    EXPECT_TRUE(pipeline.status().ok());
+  }
+  // The importing side stops after a few lines: the reading thread is stopped and waited
+  // for while it is still far from the end.
+  StringFile big(mixed_file(3));
+  {
+    LinePipeline pipeline(big, {});
+    PipelineLine line;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(pipeline.next(&line));
+  }
+  EXPECT_LT(big.reads, 5);
+}
+
+}  // namespace
+}  // namespace dn

@@ -90,8 +90,8 @@ class ArticleHandler final : public RecordHandler {
     if (type == 'D' || type == 'T' || type == 'E') return on_text(record, type);
     Status s = write_pending_text();
     if (!s.ok()) return s;
-    if (type == 'A') return on_article(RecordFields<13>(record.text()));
-    if (type == 'B') return on_supplement(RecordFields<12>(record.text()));
+    if (type == 'A') return on_article(RecordFields<13>(record.text(), record.marks()));
+    if (type == 'B') return on_supplement(RecordFields<12>(record.text(), record.marks()));
     return {};
   }
 
@@ -339,7 +339,7 @@ class ArticleHandler final : public RecordHandler {
   // ---------------------------------------------------------------- text records
 
   Status on_text(const Record& record, char type) {
-    const RecordFields<11> f(record.text());
+    const RecordFields<11> f(record.text(), record.marks());
     char code = first_char(f[2]);
     if (code == '\0' && type == 'T') code = last_text_code_;  // a "T" goes on with the code before
     if (code == '\0' || !f[3]) return {};
@@ -450,8 +450,11 @@ class ArticleHandler final : public RecordHandler {
   }
 
   static char* copy_segment_text(char* out, std::string_view s) {
-    for (char c : s) *out++ = c == '~' ? ' ' : c;
-    return out;
+    std::memcpy(out, s.data(), s.size());
+    char* const end = out + s.size();
+    for (char* p = out; (p = static_cast<char*>(std::memchr(p, '~', end - p))) != nullptr;)
+      *p = ' ';
+    return end;
   }
 
   // A line of a "T" or "E" record with its line end (the line end also when it is absent).

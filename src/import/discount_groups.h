@@ -5,10 +5,11 @@
 // Threads: belongs to the import that owns it.
 #pragma once
 
-#include <map>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "stores/discount_store.h"
 
@@ -27,8 +28,13 @@ class DiscountGroups {
   // make it grow without end.
   static constexpr std::size_t kMostRemembered = 4096;
 
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+
   DiscountStore& store_;
-  std::map<std::string, std::optional<DiscountRecord>, std::less<>> known_;
+  std::unordered_map<std::string, std::optional<DiscountRecord>, Hash, std::equal_to<>> known_;
 };
 
 }  // namespace dn

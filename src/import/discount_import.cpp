@@ -23,7 +23,7 @@ class DiscountHandler final : public RecordHandler {
 
   Status on_record(const Record& record) override {
     if (record.type() != 'R') return {};
-    const RecordFields<6> f(record.text());
+    const RecordFields<6> f(record.text(), record.marks());
     if (!f[3]) return {};  // no key
     DiscountRecord group;
     group.set_group(discount_key(*f[3]));

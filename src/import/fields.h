@@ -11,6 +11,7 @@
 // Threads: a FieldCursor belongs to one thread; the decoders are pure.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -34,12 +35,10 @@ class FieldCursor {
   Field next() {
     if (done_) return std::nullopt;
     const char* start = pos_;
-    const char* stop =
-        static_cast<const char*>(std::memchr(start, ';', static_cast<std::size_t>(end_ - start)));
-    if (stop != nullptr) {
+    const char* stop = find_semicolon(start, end_);
+    if (stop != end_) {
       pos_ = stop + 1;
     } else {
-      stop = end_;
       pos_ = end_;
       done_ = true;
     }
@@ -53,10 +52,46 @@ class FieldCursor {
   // True once the last field of the line has been returned.
   bool at_end() const { return done_; }
 
+  // The first ';' in [p, end), or end. Eight bytes at a time: fields are too short for
+  // memchr to pay off, too long for a byte loop to be quick.
+  static const char* find_semicolon(const char* p, const char* end) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      const std::uint64_t x = word ^ (kOnes * ';');
+      // The lowest high bit set marks the first byte equal to ';' (little-endian).
+      const std::uint64_t found = (x - kOnes) & ~x & kHighs;
+      if (found != 0) return p + (std::countr_zero(found) >> 3);
+      p += 8;
+    }
+    while (p != end && *p != ';') ++p;
+    return p;
+  }
+
  private:
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
   bool done_ = true;
+};
+
+// Where the first semicolons of a line stand, found once, on the thread that reads the file
+// ahead, so that the importing thread need not search for them again.
+struct FieldMarks {
+  static constexpr int kMost = 32;
+  std::uint16_t at[kMost];  // offsets of the first `count` semicolons of the line
+  int count = 0;            // the number of semicolons, at most kMost
+  // Marks the semicolons of a line of at most 65,535 characters.
+  void find(std::string_view line) {
+    count = 0;
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    for (const char* p = FieldCursor::find_semicolon(begin, end); p != end && count < kMost;
+         p = FieldCursor::find_semicolon(p + 1, end)) {
+      at[count++] = static_cast<std::uint16_t>(p - begin);
+    }
+  }
 };
 
 // Integers by the C library rule for a decimal integer: leading white space, an optional

@@ -21,7 +21,7 @@ class GroupHandler final : public RecordHandler {
 
   Status on_record(const Record& record) override {
     if (record.type() != 'S') return {};
-    const RecordFields<6> f(record.text());
+    const RecordFields<6> f(record.text(), record.marks());
     if (!f[3]) return {};  // no main group: no key
     GroupRecord group;
     const std::string_view main_group = first_chars(*f[3], kMainGroupChars);

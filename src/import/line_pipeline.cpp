@@ -95,8 +95,13 @@ void LinePipeline::read_ahead() {
       char* out = batch->bytes.get() + batch->used;
       std::memcpy(out, line.data(), line.size());
       oem_to_ansi(line.data(), out + line.size(), line.size());
-      batch->entries.push_back(
-          {batch->used, line.size(), is_blank(line), lines.line_number(), lines.position()});
+      Entry& entry = batch->entries.emplace_back();
+      entry.at = batch->used;
+      entry.length = line.size();
+      entry.blank = is_blank(line);
+      entry.line_number = lines.line_number();
+      entry.position = lines.position();
+      entry.marks.find(std::string_view(out + line.size(), line.size()));
       batch->used += 2 * line.size();
     }
     hand_over(std::move(batch));
@@ -122,6 +127,7 @@ bool LinePipeline::next(PipelineLine* line) {
         line->blank = e.blank;
         line->line_number = e.line_number;
         line->position = e.position;
+        line->marks = &e.marks;
         return true;
       }
       if (current_->last) {

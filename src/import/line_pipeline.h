@@ -1,8 +1,8 @@
 // The lines of one file, read ahead on a thread of their own while the import works on the
 // lines before: the reading thread runs a LineReader, finds blank lines and converts every
-// line from code page 850 to Windows-1252; the importing thread takes the lines in batches
-// and sees exactly what a LineReader in its own hands would have given it, in the same
-// order, with the same positions and line numbers. Reports of split and cut lines reach the
+// line from code page 850 to Windows-1252 and marks its semicolons; the importing thread takes the
+// lines in batches and sees exactly what a LineReader in its own hands would have given it, in the
+// same order, with the same positions and line numbers. Reports of split and cut lines reach the
 // LineReporter on the importing thread, just before the line they belong to.
 //
 // Memory is bounded: a few batches of about a megabyte each are in use at any time.
@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "import/fields.h"
 #include "import/line_reader.h"
 #include "platform/env.h"
 #include "platform/status.h"
@@ -31,11 +32,12 @@ namespace dn {
 // One line of the file as the pipeline hands it out. The views stay valid until the next
 // call of next().
 struct PipelineLine {
-  std::string_view raw;        // as read (code page 850), line end removed
-  std::string_view converted;  // the same characters in Windows-1252
-  bool blank = false;          // empty, or blanks only
-  long line_number = 0;        // as LineReader::line_number() after this line
-  std::int64_t position = 0;   // as LineReader::position() after this line
+  std::string_view raw;               // as read (code page 850), line end removed
+  std::string_view converted;         // the same characters in Windows-1252
+  bool blank = false;                 // empty, or blanks only
+  long line_number = 0;               // as LineReader::line_number() after this line
+  std::int64_t position = 0;          // as LineReader::position() after this line
+  const FieldMarks* marks = nullptr;  // the semicolons of the line
 };
 
 class LinePipeline {
@@ -65,6 +67,7 @@ class LinePipeline {
     bool blank;
     long line_number;
     std::int64_t position;
+    FieldMarks marks;
   };
   struct Batch {
     std::unique_ptr<char[]> bytes;

@@ -36,7 +36,7 @@ class PriceHandler final : public RecordHandler {
 
   Status on_record(const Record& record) override {
     if (record.type() != 'P') return {};
-    const PriceFields f(record.text());
+    const PriceFields f(record.text(), record.marks());
     if (first_char(f[2]) != 'A') return {};
     for (int b = 0; b < kBlocks; ++b) {
       Status s = apply_block(f, kFirstBlockField + b * kBlockFields);

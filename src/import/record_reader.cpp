@@ -119,7 +119,7 @@ void RecordReader::read_file(const std::string& path, RecordHandler& handler) {
         break;
       }
       if (line.blank) continue;
-      const Record record(line.raw, line.converted, line.line_number);
+      const Record record(line.raw, line.converted, line.line_number, line.marks);
       if (record.type() == 'V') {
         s = handler.before_header(record);
         if (!s.ok()) {

@@ -68,8 +68,9 @@ struct ImportState {
 // One line of the file, as the frame hands it to an import. Valid only during the call.
 class Record {
  public:
-  Record(std::string_view raw, std::string_view text, long line_number)
-      : raw_(raw), text_(text), line_number_(line_number) {}
+  Record(std::string_view raw, std::string_view text, long line_number,
+         const FieldMarks* marks = nullptr)
+      : raw_(raw), text_(text), line_number_(line_number), marks_(marks) {}
 
   // The record type: the first character of the raw line (never a blank-only line).
   char type() const { return raw_[0]; }
@@ -81,11 +82,15 @@ class Record {
   FieldCursor fields() const { return FieldCursor(text_); }
   // 1-based line number in the file (the pieces of a split line share one).
   long line_number() const { return line_number_; }
+  // The semicolons of text() when they were marked while reading (else null), for
+  // RecordFields.
+  const FieldMarks* marks() const { return marks_; }
 
  private:
   std::string_view raw_;
   std::string_view text_;
   long line_number_;
+  const FieldMarks* marks_;
 };
 
 // The part of an import that knows its record types. A failing Status from any call ends

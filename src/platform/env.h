@@ -2,7 +2,8 @@
 // tested with real files in a temporary directory; tests put an EnvWrapper in front of the
 // POSIX implementation to make chosen calls fail (short write, ENOSPC, EIO).
 //
-// Threads: an Env may be shared; a File belongs to one user at a time.
+// Threads: an Env may be shared; a File belongs to one user at a time. Calls from several
+// threads at once only where concurrent_calls() says so.
 #pragma once
 
 #include <cstddef>
@@ -63,6 +64,10 @@ class Env {
   virtual Status sync_dir(const std::string& dir) = 0;
   // Size, modification time and inode of a file; not_found when it is missing.
   virtual Status stat_file(const std::string& path, FileStamp* out) = 0;
+  // True when a File of this Env may be written on one thread while the Env serves calls
+  // from another. Stores then write large blocks in the background. Wrappers say no: the
+  // ones tests use count calls in one sequence.
+  virtual bool concurrent_calls() const { return false; }
 };
 
 // The process-wide POSIX implementation. It holds no state.

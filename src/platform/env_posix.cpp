@@ -92,6 +92,7 @@ class PosixFile final : public File {
 
 class PosixEnv final : public Env {
  public:
+  bool concurrent_calls() const override { return true; }
   Status open_file(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override {
     int flags = O_CLOEXEC;
     switch (mode) {

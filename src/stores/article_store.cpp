@@ -75,8 +75,14 @@ void ArticleStore::lookup_texts(const ArticleRecord& rec) {
   }
 }
 
-Status ArticleStore::article_write(ArticleRecord record, std::int32_t* position, bool insert) {
-  record.bytes[15] = 0;
+Status ArticleStore::article_write(const ArticleRecord& record, std::int32_t* position,
+                                   bool insert) {
+  if (record.bytes[15] != 0) {
+    // The number field ends in a NUL on disk whatever the buffer holds.
+    ArticleRecord ended = record;
+    ended.bytes[15] = 0;
+    return article_write(ended, position, insert);
+  }
   if (insert) {
     Status s = store_.insert(record.bytes.data(), record.bytes.data(), kArticleRecordSize, nullptr,
                              0, position);

@@ -47,7 +47,7 @@ class ArticleStore {
   // receives the new place. Update: *position names the entry as it was; with an equal key
   // (letters in any case) the record is rewritten in place, else the entry is removed and
   // the record inserted anew, *position following it. Byte 15 is always written as 0.
-  Status article_write(ArticleRecord record, std::int32_t* position, bool insert);
+  Status article_write(const ArticleRecord& record, std::int32_t* position, bool insert);
   // Removes the entry at position; the record stays in ARTIKEL.DAT as dead space.
   Status article_remove(std::int32_t position);
   Status article_flush_index() { return store_.flush_index(); }

@@ -387,6 +387,8 @@ Status KeyedStore::read_through_window(std::int64_t offset, void* buf, std::size
     last_read_end_ = end;
     return {};
   }
+  Status waited = wait_for_writer();
+  if (!waited.ok()) return waited;
   // Small files are kept whole; walks that read ascending offsets get a window ahead,
   // starting small and doubling while the walk goes on, so that a read that only looks
   // ascending (a text's body right behind its key) costs little.
@@ -479,12 +481,14 @@ Status KeyedStore::write_data_through(std::int64_t offset, const void* buf, std:
   if (bulk_ && offset >= data_disk_end_ && offset <= pending_end) {
     const std::size_t from = static_cast<std::size_t>(offset - data_disk_end_);
     if (from == pending_.size()) {
-      pending_.append(static_cast<const char*>(buf), n);  // the common case: appending
+      // The common case: appending, into a buffer that holds a whole block at once.
+      if (pending_.capacity() < kPendingLimit) pending_.reserve(kPendingLimit + kOverwriteBlock);
+      pending_.append(static_cast<const char*>(buf), n);
     } else {
       if (from + n > pending_.size()) pending_.resize(from + n);
       std::memcpy(pending_.data() + from, buf, n);
     }
-    if (pending_.size() >= kPendingLimit) return flush_pending();
+    if (pending_.size() >= kPendingLimit) return write_pending_behind();
     return {};
   }
   if (!pending_.empty() && offset + static_cast<std::int64_t>(n) > data_disk_end_) {
@@ -541,6 +545,8 @@ void KeyedStore::overlay_overwrites(std::int64_t offset, char* buf, std::size_t 
 }
 
 Status KeyedStore::flush_overwrites() {
+  Status waited = wait_for_writer();
+  if (!waited.ok()) return waited;
   if (overwrites_.empty() || !data_) return {};
   // Records rewritten in place, written back block by block: one read and one write per
   // block of the file instead of one call per record.
@@ -594,7 +600,47 @@ Status KeyedStore::flush_pending() {
   return {};
 }
 
+Status KeyedStore::write_pending_behind() {
+  if (!env_.concurrent_calls()) return flush_pending();
+  Status s = wait_for_writer();
+  if (!s.ok()) return s;
+  in_flight_.swap(pending_);
+  pending_.clear();
+  const std::int64_t at = data_disk_end_;
+  data_disk_end_ += static_cast<std::int64_t>(in_flight_.size());
+  writer_ = std::thread([this, at] {
+    in_flight_status_ = data_->write_at(at, in_flight_.data(), in_flight_.size());
+  });
+  return {};
+}
+
+Status KeyedStore::wait_for_writer() {
+  if (!writer_.joinable()) return {};
+  writer_.join();
+  Status s = in_flight_status_;
+  in_flight_status_ = Status();
+  in_flight_.clear();
+  if (!s.ok()) {
+    // As with a failing write here: what did not reach the disk is given up, and so is
+    // everything appended behind it, rewrites of those records included.
+    pending_.clear();
+    window_start_ = -1;
+    (void)data_->size(&data_disk_end_);
+    for (auto it = overwrites_.begin(); it != overwrites_.end();) {
+      if (it->first + static_cast<std::int64_t>(it->second.size()) > data_disk_end_) {
+        overwritten_bytes_ -= it->second.size();
+        it = overwrites_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  return s;
+}
+
 Status KeyedStore::discard_data() {
+  Status waited = wait_for_writer();
+  if (!waited.ok()) return waited;
   window_start_ = -1;
   if (!data_writable_) return Status::error(ErrorKind::io, data_path(), 0, "read-only");
   pending_.clear();

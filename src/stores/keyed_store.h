@@ -13,7 +13,10 @@
 //
 // Bulk work. Between begin_bulk() and end_bulk() records appended to the data file, and
 // records rewritten in place, are collected in memory and written in large blocks; reads
-// see them all the same. Reads that
+// see them all the same. Where the Env allows it (Env::concurrent_calls), a full block of
+// appended records is written by a thread of its own while the work goes on; every other
+// use of the data file waits for that write first, and a failure of it is returned by the
+// operation that waited. Reads that
 // walk ascending offsets, and all reads of a small data file, go through a window kept in
 // memory, so a walk over a million records costs a few hundred reads, not a million.
 //
@@ -21,13 +24,14 @@
 // than its header promises, a header below -1) is loaded as far as it is whole and reported
 // once through damage(); nothing is ever read past a buffer.
 //
-// Threads: one thread at a time.
+// Threads: one thread at a time (the background write is the store's own business).
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/env.h"
 #include "stores/entry_index.h"
@@ -135,6 +139,11 @@ class KeyedStore {
   Status write_index_file();
   Status open_data();
   Status flush_pending();
+  // Hands the appended records to a background write (or writes them here when the Env
+  // does not allow it).
+  Status write_pending_behind();
+  // Waits for the background write; its failure gives up what had not reached the disk.
+  Status wait_for_writer();
   Status cache_overwrite(std::int64_t offset, const void* buf, std::size_t n);
   void overlay_overwrites(std::int64_t offset, char* buf, std::size_t n) const;
   Status flush_overwrites();
@@ -163,9 +172,13 @@ class KeyedStore {
 
   std::unique_ptr<File> data_;
   bool data_writable_ = false;
-  std::int64_t data_disk_end_ = 0;  // length of the data file on disk
+  std::int64_t data_disk_end_ = 0;  // length of the data file on disk, the bytes in flight too
   bool bulk_ = false;
   std::string pending_;  // appended bytes not yet on disk, starting at data_disk_end_
+  // The background write of `in_flight_`; its outcome in `in_flight_status_` once joined.
+  std::thread writer_;
+  std::string in_flight_;
+  Status in_flight_status_;
   // Bulk work: records rewritten in place, by offset, until they are written back.
   std::map<std::int64_t, std::string> overwrites_;
   std::size_t overwritten_bytes_ = 0;

@@ -1,5 +1,7 @@
 #include "import/fields.h"
 
+#include "import/record_fields.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,6 +39,44 @@ TEST(FieldCursor, SkipPassesOverAbsentFields) {
   EXPECT_EQ(cursor.next(), Field("y"));
   EXPECT_TRUE(cursor.at_end());
   EXPECT_EQ(FieldCursor().next(), std::nullopt);
+}
+
+// Fields taken from semicolons marked beforehand are the fields a cursor finds, for lines
+// with few and with more semicolons than are marked, and fields longer than a word.
+template <int N>
+void expect_same_fields(const std::string& line) {
+  FieldMarks marks;
+  marks.find(line);
+  const RecordFields<N> marked(line, &marks);
+  const RecordFields<N> searched(line);
+  const std::vector<Field> expected = split(line, N);
+  for (int i = 1; i <= N; ++i) {
+    EXPECT_EQ(marked[i], expected[static_cast<std::size_t>(i - 1)]) << line << " field " << i;
+    EXPECT_EQ(searched[i], expected[static_cast<std::size_t>(i - 1)]) << line << " field " << i;
+  }
+}
+
+TEST(RecordFields, MarkedSemicolonsGiveTheFieldsACursorFinds) {
+  std::string many;
+  for (int i = 0; i < 40; ++i) many += std::to_string(i * 7919) + (i % 3 == 0 ? ";;" : ";");
+  const std::vector<std::string> lines = {"",
+                                          ";",
+                                          "A",
+                                          "A;N;0000.122.825;;Spannungspr\xfc"
+                                          "fer 1-polig;isoliert;2;0;Stck;1477;;",
+                                          "D;N;4711;1;F;;a~b~c;2;T;0815;;",
+                                          "B;N;12345678;12345678901234567;x",
+                                          many,
+                                          many.substr(0, many.size() / 2),
+                                          std::string(31, ';'),
+                                          std::string(32, ';'),
+                                          std::string(33, ';') + "rest"};
+  for (const std::string& line : lines) {
+    expect_same_fields<6>(line);
+    expect_same_fields<13>(line);
+    expect_same_fields<29>(line);
+    expect_same_fields<32>(line);
+  }
 }
 
 TEST(Numbers, IntegersFollowTheCRuleAndClampToTheirTarget) {

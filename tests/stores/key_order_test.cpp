@@ -33,6 +33,36 @@ TEST(KeyOrder, CaseInsensitiveBytesOnlyAsciiFolded) {
   }
 }
 
+// Keys longer than a machine word: what lies behind a NUL never counts, case folds in
+// every byte, and every width gives the order of the byte-by-byte rule.
+TEST(KeyOrder, LongKeysFollowTheByteRule) {
+  auto reference = [](const char* a, const char* b, std::size_t width) {
+    for (std::size_t i = 0; i < width; ++i) {
+      const unsigned char x = fold_ascii(static_cast<unsigned char>(a[i]));
+      const unsigned char y = fold_ascii(static_cast<unsigned char>(b[i]));
+      if (x != y) return x < y ? -1 : 1;
+      if (x == 0) return 0;
+    }
+    return 0;
+  };
+  EXPECT_EQ(cmp16("0000.122.825", "0000.122.826"), -1);
+  EXPECT_EQ(cmp16("ABCDEFGHIJ", "abcdefghij"), 0);
+  EXPECT_EQ(compare_keys("abc\0xyzuvw12345", "abc\0qrstuv67890", 16), 0);
+  EXPECT_EQ(compare_keys("abcdefg\0xyzuvw1", "abcdefg\0qrstuv6", 16), 0);
+  std::mt19937 rng(11);
+  const char alphabet[] = {'a', 'A', 'b', '.', '0', '\0', '\xE4'};
+  for (int round = 0; round < 20000; ++round) {
+    char a[24], b[24];
+    const std::size_t width = 1 + rng() % 22;
+    for (std::size_t i = 0; i < sizeof a; ++i) {
+      a[i] = alphabet[rng() % 7];
+      b[i] = rng() % 4 == 0 ? alphabet[rng() % 7] : a[i];
+    }
+    const int c = compare_keys(a, b, width);
+    ASSERT_EQ((c > 0) - (c < 0), reference(a, b, width)) << "width " << width;
+  }
+}
+
 TEST(KeyOrder, GroupKeysCompareAllFourteenBytes) {
   char main_abc[14] = {'A', 'B', 'C'};
   char product[14] = {'a', 'b', 'c', '1', '2', '3', '4'};

@@ -40,6 +40,7 @@ Status KeyedStore::create_or_open() {
   FileStamp stamp;
   Status s = env_.stat_file(index_path(), &stamp);
   if (s.kind() == ErrorKind::not_found) {
+    (void)wait_for_writer();  // the files are made anew: nothing in flight may follow
     data_.reset();
     pending_.clear();
     s = write_whole_file(env_, data_path(), std::string());

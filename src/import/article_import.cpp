@@ -450,11 +450,22 @@ class ArticleHandler final : public RecordHandler {
   }
 
   static char* copy_segment_text(char* out, std::string_view s) {
-    std::memcpy(out, s.data(), s.size());
-    char* const end = out + s.size();
-    for (char* p = out; (p = static_cast<char*>(std::memchr(p, '~', end - p))) != nullptr;)
-      *p = ' ';
-    return end;
+    // Eight bytes at a time: each "~" among them turns into a blank, the rest is copied.
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
+    const char* in = s.data();
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, in + i, 8);
+      const std::uint64_t x = word ^ (kOnes * '~');
+      const std::uint64_t tildes = ~(((x & kLows) + kLows) | x) & (kLows ^ ~std::uint64_t{0});
+      word ^= (tildes >> 7) * ('~' ^ ' ');
+      std::memcpy(out + i, &word, 8);
+    }
+    for (; i < n; ++i) out[i] = in[i] == '~' ? ' ' : in[i];
+    return out + n;
   }
 
   // A line of a "T" or "E" record with its line end (the line end also when it is absent).

@@ -292,12 +292,14 @@ TEST_F(ArticleImportTest, LongTextSegmentsAndTheOwnTextFlag) {
   ASSERT_TRUE(import("A;N;77;;x;\n"
                      "D;N;77;1;T;100;;2;F;;Frei~text;\n"
                      "D;N;77;3;E;2~0;12$5~$;4;Z;;nicht gelesen;\n"
-                     "D;N;77;5;;;;6;F;;zweite H\x84lfte;\n")
+                     "D;N;77;5;;;;6;F;;zweite H\x84lfte;\n"
+                     "D;N;77;7;F;;~~lange~Zeile mit \x94 und ~ an~~ vielen Stellen~~;\n")
                   .ok());
   EXPECT_EQ(stored("77").has_own_text(), 1);
   // A "~" of the input must not split a segment: it is stored as a blank.
   EXPECT_EQ(view().text(kOwnTextMarker, "77"),
-            "{100~}Frei text\r\n~|2 0~12$5 $~}zweite H\xE4lfte\r\n~");
+            "{100~}Frei text\r\n~|2 0~12$5 $~}zweite H\xE4lfte\r\n~"
+            "}  lange Zeile mit \xF6 und   an   vielen Stellen  \r\n~");
 }
 
 TEST_F(ArticleImportTest, TextsOfAnotherKindWithTheSameNumberAreTextsOfTheirOwn) {

@@ -139,8 +139,12 @@ void EntryIndex::insert(std::int32_t pos, const char* entry) {
   } else {
     locate(pos, &c, &start);
   }
+  insert_at(c, pos - start, entry);
+}
+
+void EntryIndex::insert_at(std::size_t c, std::int32_t slot, const char* entry) {
   Chunk& chunk = chunks_[c];
-  const std::size_t at_byte = static_cast<std::size_t>(pos - start) * entry_size_;
+  const std::size_t at_byte = static_cast<std::size_t>(slot) * entry_size_;
   chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(at_byte), entry, entry + entry_size_);
   ++count_;
   if (at_byte == 0) set_head(c);

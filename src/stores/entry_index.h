@@ -26,7 +26,10 @@ class EntryIndex {
   char* at_mut(std::int32_t pos) { return const_cast<char*>(at(pos)); }
 
   void insert(std::int32_t pos, const char* entry);  // 0 <= pos <= size()
-  void erase(std::int32_t pos);                      // 0 <= pos < size()
+  // insert(chunk_start(chunk) + slot, entry) for a place a search has found, without
+  // looking the position up again (0 <= slot <= chunk_entries(chunk)).
+  void insert_at(std::size_t chunk, std::int32_t slot, const char* entry);
+  void erase(std::int32_t pos);  // 0 <= pos < size()
   void clear();
   // Replaces the content with `count` entries stored back to back.
   void assign(const char* entries, std::size_t count);

@@ -105,22 +105,23 @@ Status KeyedStore::reload() {
   return load_index();
 }
 
-std::int32_t KeyedStore::lower_bound(const char* key) const {
+KeyedStore::Place KeyedStore::lower_bound(const char* key) const {
   // A find followed by the insert of the same key (an import writing a text it looked up)
   // searches once.
-  if (memo_valid_ && std::memcmp(memo_key_, key, layout_.key_width) == 0) return memo_position_;
-  const std::int32_t position = search_lower_bound(key);
+  if (memo_valid_ && std::memcmp(memo_key_, key, layout_.key_width) == 0) return memo_place_;
+  const Place place = search_lower_bound(key);
   std::memcpy(memo_key_, key, layout_.key_width);
-  memo_position_ = position;
+  memo_place_ = place;
   memo_valid_ = true;
-  return position;
+  return place;
 }
 
-std::int32_t KeyedStore::search_lower_bound(const char* key) const {
+KeyedStore::Place KeyedStore::search_lower_bound(const char* key) const {
   const std::int32_t n = index_.size();
-  if (n == 0) return 0;
+  const std::size_t last_chunk = index_.chunk_count() - 1;
   // Keys that arrive in order (a sorted delivery) go behind the last entry: one comparison.
-  if (compare(index_.at(n - 1), key) < 0) return n;
+  if (n == 0 || compare(index_.at(n - 1), key) < 0)
+    return {n, last_chunk, index_.chunk_entries(last_chunk)};
   // First position whose key is not below `key`: pick the chunk by its first key, then
   // search inside it.
   std::size_t lo = 0, hi = index_.chunk_count();
@@ -131,34 +132,37 @@ std::int32_t KeyedStore::search_lower_bound(const char* key) const {
     else
       hi = mid;
   }
-  std::int32_t first_not_below = 0;
-  if (lo > 0) {
-    // Inside the chunk, on its bytes: no position lookups.
-    const std::size_t c = lo - 1;
-    const char* base = index_.chunk_data(c);
-    const std::size_t es = layout_.entry_size;
-    std::int32_t a = 0, b = index_.chunk_entries(c);
-    while (a < b) {
-      std::int32_t mid = a + (b - a) / 2;
-      if (compare(base + static_cast<std::size_t>(mid) * es, key) < 0)
-        a = mid + 1;
-      else
-        b = mid;
-    }
-    first_not_below = index_.chunk_start(c) + a;
+  if (lo == 0) return {0, 0, 0};
+  // Inside the chunk, on its bytes: no position lookups.
+  const std::size_t c = lo - 1;
+  const char* base = index_.chunk_data(c);
+  const std::size_t es = layout_.entry_size;
+  const std::int32_t length = index_.chunk_entries(c);
+  std::int32_t a = 0, b = length;
+  while (a < b) {
+    std::int32_t mid = a + (b - a) / 2;
+    if (compare(base + static_cast<std::size_t>(mid) * es, key) < 0)
+      a = mid + 1;
+    else
+      b = mid;
   }
-  return first_not_below;
+  const std::int32_t position = index_.chunk_start(c) + a;
+  // Behind the chunk's last entry is the start of the next chunk (only chunks at the end
+  // can be empty).
+  if (a == length && c < last_chunk) return {position, c + 1, 0};
+  return {position, c, a};
 }
 
-std::int32_t KeyedStore::insert_position(const char* key) const {
-  const std::int32_t n = index_.size();
-  const std::int32_t first_not_below = lower_bound(key);
-  // Without an equal key every rule gives the same place. With one, the shared rule decides
-  // beside which of the equal entries the new one goes.
-  if (first_not_below < n && compare(index_.at(first_not_below), key) == 0) {
-    return probe_insert_position(n, [&](std::int32_t p) { return compare(index_.at(p), key); });
-  }
-  return first_not_below;
+const char* KeyedStore::entry_at(const Place& place) const {
+  if (place.position >= index_.size()) return nullptr;
+  return index_.chunk_data(place.chunk) + static_cast<std::size_t>(place.slot) * layout_.entry_size;
+}
+
+const char* KeyedStore::entry_after(const Place& place) const {
+  if (place.position + 1 >= index_.size()) return nullptr;
+  if (place.slot + 1 < index_.chunk_entries(place.chunk))
+    return entry_at({place.position + 1, place.chunk, place.slot + 1});
+  return index_.at(place.position + 1);
 }
 
 bool KeyedStore::find(const char* key, std::int32_t* position, Status* error) {
@@ -171,11 +175,12 @@ bool KeyedStore::find(const char* key, std::int32_t* position, Status* error) {
   if (n == 0) return false;
   // A plain binary search tells whether the key is there and whether it is unique; only
   // among several equal keys does the shared probe decide which one is found.
-  const std::int32_t lower = lower_bound(key);
-  if (lower < n && compare(index_.at(lower), key) == 0) {
-    const bool unique = lower + 1 >= n || compare(index_.at(lower + 1), key) != 0;
-    if (unique) {
-      *position = lower;
+  const Place lower = lower_bound(key);
+  const char* there = entry_at(lower);
+  if (there != nullptr && compare(there, key) == 0) {
+    const char* next = entry_after(lower);
+    if (next == nullptr || compare(next, key) != 0) {
+      *position = lower.position;
       return true;
     }
     return probe_find(
@@ -219,8 +224,19 @@ Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, co
   std::memcpy(entry, key, layout_.key_width);
   store_i32(entry + layout_.entry_size - 4, static_cast<std::int32_t>(offset));
   if (replace >= 0) changed_index().erase(replace);
-  const std::int32_t pos = insert_position(key);
-  changed_index().insert(pos, entry);
+  const std::int32_t n = index_.size();
+  const Place place = lower_bound(key);
+  const char* there = entry_at(place);
+  std::int32_t pos = place.position;
+  if (there != nullptr && compare(there, key) == 0) {
+    // Beside equal keys the shared rule decides beside which of them the new one goes.
+    pos = probe_insert_position(n, [&](std::int32_t p) { return compare(index_.at(p), key); });
+    changed_index().insert(pos, entry);
+  } else if (pos == n) {
+    changed_index().insert(pos, entry);  // appending keeps the chunks of a sorted load full
+  } else {
+    changed_index().insert_at(place.chunk, place.slot, entry);  // no second position search
+  }
   if (in_memory_) {
     dirty_ = true;
   } else {

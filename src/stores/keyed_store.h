@@ -125,11 +125,20 @@ class KeyedStore {
   const Status& damage() const { return damage_; }
 
  private:
-  std::int32_t lower_bound(const char* key) const;
-  // Where a new key would be inserted (the shared insert-position rule), on the current copy.
-  std::int32_t insert_position(const char* key) const;
-
-  std::int32_t search_lower_bound(const char* key) const;
+  // Where the first entry whose key is not below a key stands: its position, and its chunk
+  // and slot in the copy (behind the last entry: the last chunk and its length). Valid until
+  // the copy changes.
+  struct Place {
+    std::int32_t position = 0;
+    std::size_t chunk = 0;
+    std::int32_t slot = 0;
+  };
+  // The search, remembered for the next call with the same key.
+  Place lower_bound(const char* key) const;
+  Place search_lower_bound(const char* key) const;
+  // The entry at a place and the one behind it; null past the end.
+  const char* entry_at(const Place& place) const;
+  const char* entry_after(const Place& place) const;
   // The copy, for a change: forgets the remembered search.
   EntryIndex& changed_index() {
     memo_valid_ = false;
@@ -160,7 +169,7 @@ class KeyedStore {
   EntryIndex index_;
   // The last lower bound searched; any change of the copy forgets it.
   mutable char memo_key_[32] = {};
-  mutable std::int32_t memo_position_ = 0;
+  mutable Place memo_place_;
   mutable bool memo_valid_ = false;
   bool in_memory_ = false;
   bool loaded_ = false;

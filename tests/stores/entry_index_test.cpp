@@ -33,8 +33,9 @@ void expect_same(const EntryIndex& index, const std::vector<std::string>& model)
   EXPECT_EQ(joined, expected);
 }
 
-// Random inserts and removes at every place, checked against a plain vector: positions,
-// random access (Fenwick descent) and walks (cursor) must agree after each phase.
+// Random inserts (by position and by chunk and slot) and removes at every place, checked
+// against a plain vector: positions, random access (Fenwick descent) and walks (cursor) must
+// agree after each phase.
 TEST(EntryIndex, AgreesWithVectorModel) {
   EntryIndex index(8);
   std::vector<std::string> model;
@@ -49,7 +50,15 @@ TEST(EntryIndex, AgreesWithVectorModel) {
       std::int32_t pos = static_cast<std::int32_t>(rng() % (model.size() + 1));
       if (round % 5 == 0) pos = static_cast<std::int32_t>(model.size());  // appends
       std::string e = entry_for(round);
-      index.insert(pos, e.data());
+      if (round % 3 == 1) {
+        // By chunk and slot, as a search hands them over: any slot of any chunk, its end too.
+        const std::size_t c = rng() % index.chunk_count();
+        const std::int32_t slot = static_cast<std::int32_t>(rng() % (index.chunk_entries(c) + 1));
+        pos = index.chunk_start(c) + slot;
+        index.insert_at(c, slot, e.data());
+      } else {
+        index.insert(pos, e.data());
+      }
       model.insert(model.begin() + pos, e);
     }
     if (round % 2500 == 0) expect_same(index, model);

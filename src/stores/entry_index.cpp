@@ -2,20 +2,26 @@
 
 #include <cstring>
 
+#include "stores/key_order.h"
+
 namespace dn {
 
-EntryIndex::EntryIndex(std::size_t entry_size) : entry_size_(entry_size) {
+EntryIndex::EntryIndex(std::size_t entry_size, std::size_t key_width, bool whole_field_keys)
+    : entry_size_(entry_size), key_width_(key_width), whole_field_keys_(whole_field_keys) {
   clear();
 }
 
 void EntryIndex::set_head(std::size_t c) {
-  if (!chunks_[c].empty())
+  if (!chunks_[c].empty()) {
     std::memcpy(heads_.data() + c * entry_size_, chunks_[c].data(), entry_size_);
+    prefixes_[c] = key_prefix(chunks_[c].data(), key_width_, whole_field_keys_);
+  }
 }
 
 void EntryIndex::clear() {
   chunks_.assign(1, Chunk{});
   heads_.assign(entry_size_, '\0');
+  prefixes_.assign(1, 0);
   count_ = 0;
   rebuild_tree();
 }
@@ -33,6 +39,7 @@ void EntryIndex::assign(const char* entries, std::size_t count) {
   }
   if (chunks_.empty()) chunks_.emplace_back();
   heads_.assign(chunks_.size() * entry_size_, '\0');
+  prefixes_.assign(chunks_.size(), 0);
   for (std::size_t c = 0; c < chunks_.size(); ++c) set_head(c);
   count_ = static_cast<std::int32_t>(count);
   rebuild_tree();
@@ -132,6 +139,7 @@ void EntryIndex::insert(std::int32_t pos, const char* entry) {
       chunks_.emplace_back();
       chunks_.back().reserve(kChunkEntries * entry_size_);
       heads_.resize(heads_.size() + entry_size_);
+      prefixes_.push_back(0);
       ++c;
       append_tree_node();
     }
@@ -158,6 +166,7 @@ void EntryIndex::insert_at(std::size_t c, std::int32_t slot, const char* entry) 
     chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c) + 1, std::move(upper));
     heads_.insert(heads_.begin() + static_cast<std::ptrdiff_t>((c + 1) * entry_size_), entry_size_,
                   '\0');
+    prefixes_.insert(prefixes_.begin() + static_cast<std::ptrdiff_t>(c) + 1, 0);
     set_head(c + 1);
     rebuild_tree();
   } else {
@@ -179,6 +188,7 @@ void EntryIndex::erase(std::int32_t pos) {
     chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(c));
     heads_.erase(heads_.begin() + static_cast<std::ptrdiff_t>(c * entry_size_),
                  heads_.begin() + static_cast<std::ptrdiff_t>((c + 1) * entry_size_));
+    prefixes_.erase(prefixes_.begin() + static_cast<std::ptrdiff_t>(c));
     rebuild_tree();
   } else {
     if (at_byte == 0) set_head(c);

@@ -15,7 +15,10 @@ namespace dn {
 
 class EntryIndex {
  public:
-  explicit EntryIndex(std::size_t entry_size);
+  // Entries of entry_size bytes; their first key_width bytes are the key, ordered as
+  // whole_field_keys says (key_order.h), for the chunk prefixes.
+  explicit EntryIndex(std::size_t entry_size, std::size_t key_width = 0,
+                      bool whole_field_keys = false);
 
   std::size_t entry_size() const { return entry_size_; }
   std::int32_t size() const { return count_; }
@@ -47,6 +50,8 @@ class EntryIndex {
   // The first entry of chunk c, from a copy kept side by side for all chunks, so that a
   // search over the chunks stays in a few cache lines.
   const char* chunk_first(std::size_t c) const { return heads_.data() + c * entry_size_; }
+  // key_prefix of chunk_first(c), for searches that compare numbers before keys.
+  std::uint64_t chunk_prefix(std::size_t c) const { return prefixes_[c]; }
   const char* chunk_data(std::size_t c) const { return chunks_[c].data(); }
   std::int32_t chunk_start(std::size_t c) const;
   std::int32_t chunk_entries(std::size_t c) const { return chunk_len(c); }
@@ -65,11 +70,14 @@ class EntryIndex {
   void tree_add(std::size_t c, std::int32_t delta);
 
   std::size_t entry_size_;
+  std::size_t key_width_;
+  bool whole_field_keys_;
   std::int32_t count_ = 0;
   std::vector<Chunk> chunks_;
-  std::vector<char> heads_;         // the first entry of every chunk, back to back
-  std::vector<std::int32_t> tree_;  // Fenwick tree over chunk lengths, 1-based
-  std::size_t tree_top_ = 1;        // highest power of two <= chunks_.size()
+  std::vector<char> heads_;              // the first entry of every chunk, back to back
+  std::vector<std::uint64_t> prefixes_;  // key_prefix of every chunk's first entry
+  std::vector<std::int32_t> tree_;       // Fenwick tree over chunk lengths, 1-based
+  std::size_t tree_top_ = 1;             // highest power of two <= chunks_.size()
   // Cursor of the last lookup, for walks in position order.
   mutable std::size_t cursor_chunk_ = 0;
   mutable std::int32_t cursor_start_ = 0;

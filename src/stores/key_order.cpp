@@ -33,6 +33,17 @@ int compare_keys(const char* a, const char* b, std::size_t width) {
   return 0;
 }
 
+std::uint64_t key_prefix(const char* key, std::size_t width, bool whole_field) {
+  std::uint64_t prefix = 0;
+  const std::size_t n = width < 8 ? width : 8;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = fold_ascii(static_cast<unsigned char>(key[i]));
+    if (c == 0 && !whole_field) break;
+    prefix |= static_cast<std::uint64_t>(c) << (56 - 8 * i);
+  }
+  return prefix;
+}
+
 int compare_group_keys(const char* a, const char* b) {
   for (std::size_t i = 0; i < 14; ++i) {
     unsigned char ca = fold_ascii(static_cast<unsigned char>(a[i]));

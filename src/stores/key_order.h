@@ -18,6 +18,12 @@ int compare_keys(const char* a, const char* b, std::size_t width);
 // the key.
 int compare_group_keys(const char* a, const char* b);
 
+// The first bytes of a key (at most eight, at most `width`) as one number whose order is the
+// key order wherever two such numbers differ: folded, the first byte highest, and for keys a
+// NUL ends (not whole_field) nothing from the NUL on. Equal numbers decide nothing: the keys
+// are then compared in full.
+std::uint64_t key_prefix(const char* key, std::size_t width, bool whole_field);
+
 // ASCII-only case folding used by the key orders.
 inline unsigned char fold_ascii(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;

@@ -21,7 +21,10 @@ constexpr std::size_t kWindowGap = 64u << 10;       // how far a read may skip a
 }  // namespace
 
 KeyedStore::KeyedStore(Env& env, std::string data_dir, StoreLayout layout)
-    : env_(env), data_dir_(std::move(data_dir)), layout_(layout), index_(layout.entry_size) {}
+    : env_(env),
+      data_dir_(std::move(data_dir)),
+      layout_(layout),
+      index_(layout.entry_size, layout.key_width, layout.whole_field_keys) {}
 
 KeyedStore::~KeyedStore() {
   (void)flush_pending();
@@ -124,10 +127,14 @@ KeyedStore::Place KeyedStore::search_lower_bound(const char* key) const {
     return {n, last_chunk, index_.chunk_entries(last_chunk)};
   // First position whose key is not below `key`: pick the chunk by its first key, then
   // search inside it.
+  // The chunks' first keys are compared as numbers first; only equal numbers need the keys.
+  const std::uint64_t prefix = key_prefix(key, layout_.key_width, layout_.whole_field_keys);
   std::size_t lo = 0, hi = index_.chunk_count();
   while (lo < hi) {
     std::size_t mid = (lo + hi) / 2;
-    if (compare(index_.chunk_first(mid), key) < 0)
+    const std::uint64_t head = index_.chunk_prefix(mid);
+    const bool below = head != prefix ? head < prefix : compare(index_.chunk_first(mid), key) < 0;
+    if (below)
       lo = mid + 1;
     else
       hi = mid;

@@ -34,7 +34,8 @@ TEST(KeyOrder, CaseInsensitiveBytesOnlyAsciiFolded) {
 }
 
 // Keys longer than a machine word: what lies behind a NUL never counts, case folds in
-// every byte, and every width gives the order of the byte-by-byte rule.
+// every byte, and every width gives the order of the byte-by-byte rule; the number made of
+// a key's first bytes orders keys the same way wherever two numbers differ.
 TEST(KeyOrder, LongKeysFollowTheByteRule) {
   auto reference = [](const char* a, const char* b, std::size_t width) {
     for (std::size_t i = 0; i < width; ++i) {
@@ -60,6 +61,19 @@ TEST(KeyOrder, LongKeysFollowTheByteRule) {
     }
     const int c = compare_keys(a, b, width);
     ASSERT_EQ((c > 0) - (c < 0), reference(a, b, width)) << "width " << width;
+    // Prefixes that differ give the order of the keys, for both kinds of key.
+    const std::uint64_t pa = key_prefix(a, width, false), pb = key_prefix(b, width, false);
+    if (pa != pb) {
+      ASSERT_EQ(pa < pb, c < 0) << "width " << width;
+    }
+    if (c == 0) {
+      ASSERT_EQ(pa, pb);
+    }
+    const int g = compare_group_keys(a, b);
+    const std::uint64_t ga = key_prefix(a, 14, true), gb = key_prefix(b, 14, true);
+    if (ga != gb) {
+      ASSERT_EQ(ga < gb, g < 0);
+    }
   }
 }
 

@@ -531,40 +531,45 @@ Status KeyedStore::write_data_through(std::int64_t offset, const void* buf, std:
   return {};
 }
 
+std::vector<KeyedStore::Overwrite>::iterator KeyedStore::first_overwrite_ending_after(
+    std::int64_t offset) {
+  // Cached rewrites never overlap, so their ends ascend with their offsets.
+  return std::partition_point(overwrites_.begin(), overwrites_.end(), [&](const Overwrite& o) {
+    return o.offset + static_cast<std::int64_t>(o.size) <= offset;
+  });
+}
+
 Status KeyedStore::cache_overwrite(std::int64_t offset, const void* buf, std::size_t n) {
   const std::int64_t end = offset + static_cast<std::int64_t>(n);
-  // A write over a cached one at another place or of another length: write the cache
-  // first, so that the newer bytes win.
-  auto it = overwrites_.upper_bound(offset);
-  if (it != overwrites_.begin()) --it;
-  for (; it != overwrites_.end() && it->first < end; ++it) {
-    const std::int64_t it_end = it->first + static_cast<std::int64_t>(it->second.size());
-    if (it_end <= offset) continue;
-    if (it->first != offset || it->second.size() != n) {
-      Status s = flush_overwrites();
-      if (!s.ok()) return s;
-      break;
+  auto it = first_overwrite_ending_after(offset);
+  if (it != overwrites_.end() && it->offset < end) {
+    if (it->offset == offset && it->size == n) {
+      // The same record once more: its cached bytes are replaced.
+      std::memcpy(overwrite_bytes_.data() + it->at, buf, n);
+      return {};
     }
+    // A write over a cached one at another place or of another length: write the cache
+    // first, so that the newer bytes win.
+    Status s = flush_overwrites();
+    if (!s.ok()) return s;
+    it = overwrites_.end();
   }
-  std::string& slot = overwrites_[offset];
-  if (slot.empty()) overwritten_bytes_ += n;
-  slot.assign(static_cast<const char*>(buf), n);
-  if (overwritten_bytes_ >= kPendingLimit) return flush_overwrites();
+  // A walk in file order adds at the end: no search, no allocation per record.
+  overwrites_.insert(it, Overwrite{offset, n, overwrite_bytes_.size()});
+  overwrite_bytes_.append(static_cast<const char*>(buf), n);
+  if (overwrite_bytes_.size() >= kPendingLimit) return flush_overwrites();
   return {};
 }
 
-void KeyedStore::overlay_overwrites(std::int64_t offset, char* buf, std::size_t n) const {
+void KeyedStore::overlay_overwrites(std::int64_t offset, char* buf, std::size_t n) {
   if (overwrites_.empty()) return;
   const std::int64_t end = offset + static_cast<std::int64_t>(n);
-  auto it = overwrites_.upper_bound(offset);
-  if (it != overwrites_.begin()) --it;
-  for (; it != overwrites_.end() && it->first < end; ++it) {
-    const std::int64_t it_end = it->first + static_cast<std::int64_t>(it->second.size());
-    const std::int64_t from = std::max(offset, it->first);
-    const std::int64_t to = std::min(end, it_end);
-    if (from < to)
-      std::memcpy(buf + (from - offset), it->second.data() + (from - it->first),
-                  static_cast<std::size_t>(to - from));
+  for (auto it = first_overwrite_ending_after(offset); it != overwrites_.end() && it->offset < end;
+       ++it) {
+    const std::int64_t from = std::max(offset, it->offset);
+    const std::int64_t to = std::min(end, it->offset + static_cast<std::int64_t>(it->size));
+    std::memcpy(buf + (from - offset), overwrite_bytes_.data() + it->at + (from - it->offset),
+                static_cast<std::size_t>(to - from));
   }
 }
 
@@ -579,30 +584,27 @@ Status KeyedStore::flush_overwrites() {
   auto it = overwrites_.begin();
   while (s.ok() && it != overwrites_.end()) {
     const std::int64_t block_start =
-        it->first - it->first % static_cast<std::int64_t>(kOverwriteBlock);
+        it->offset - it->offset % static_cast<std::int64_t>(kOverwriteBlock);
     std::int64_t block_end = std::min<std::int64_t>(
         block_start + static_cast<std::int64_t>(kOverwriteBlock), data_disk_end_);
-    auto last = it;
-    for (auto j = it; j != overwrites_.end() && j->first < block_end; ++j) {
-      last = j;
-      block_end = std::max(block_end, j->first + static_cast<std::int64_t>(j->second.size()));
-    }
+    auto past = it;
+    for (; past != overwrites_.end() && past->offset < block_end; ++past)
+      block_end = std::max(block_end, past->offset + static_cast<std::int64_t>(past->size));
     block.resize(static_cast<std::size_t>(block_end - block_start));
     std::size_t got = 0;
     s = data_->read_at(block_start, block.data(), block.size(), &got);
     if (!s.ok()) break;
-    block.resize(std::max<std::size_t>(got, 0));
-    for (auto j = it;; ++j) {
-      const std::size_t at = static_cast<std::size_t>(j->first - block_start);
-      if (block.size() < at + j->second.size()) block.resize(at + j->second.size());
-      std::memcpy(block.data() + at, j->second.data(), j->second.size());
-      if (j == last) break;
+    block.resize(got);
+    for (auto j = it; j != past; ++j) {
+      const std::size_t at = static_cast<std::size_t>(j->offset - block_start);
+      if (block.size() < at + j->size) block.resize(at + j->size);
+      std::memcpy(block.data() + at, overwrite_bytes_.data() + j->at, j->size);
     }
     s = data_->write_at(block_start, block.data(), block.size());
-    it = std::next(last);
+    it = past;
   }
   overwrites_.clear();
-  overwritten_bytes_ = 0;
+  overwrite_bytes_.clear();
   // The window was read from the file before these bytes reached it.
   window_start_ = -1;
   return s;
@@ -650,14 +652,7 @@ Status KeyedStore::wait_for_writer() {
     pending_.clear();
     window_start_ = -1;
     (void)data_->size(&data_disk_end_);
-    for (auto it = overwrites_.begin(); it != overwrites_.end();) {
-      if (it->first + static_cast<std::int64_t>(it->second.size()) > data_disk_end_) {
-        overwritten_bytes_ -= it->second.size();
-        it = overwrites_.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    overwrites_.erase(first_overwrite_ending_after(data_disk_end_), overwrites_.end());
   }
   return s;
 }
@@ -669,7 +664,7 @@ Status KeyedStore::discard_data() {
   if (!data_writable_) return Status::error(ErrorKind::io, data_path(), 0, "read-only");
   pending_.clear();
   overwrites_.clear();
-  overwritten_bytes_ = 0;
+  overwrite_bytes_.clear();
   Status s = data_->truncate(0);
   if (s.ok()) data_disk_end_ = 0;
   return s;

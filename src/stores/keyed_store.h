@@ -28,10 +28,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/env.h"
 #include "stores/entry_index.h"
@@ -154,7 +154,14 @@ class KeyedStore {
   // Waits for the background write; its failure gives up what had not reached the disk.
   Status wait_for_writer();
   Status cache_overwrite(std::int64_t offset, const void* buf, std::size_t n);
-  void overlay_overwrites(std::int64_t offset, char* buf, std::size_t n) const;
+  // A record rewritten in place during bulk work, not yet written back.
+  struct Overwrite {
+    std::int64_t offset;
+    std::size_t size;
+    std::size_t at;  // where its bytes start in overwrite_bytes_
+  };
+  void overlay_overwrites(std::int64_t offset, char* buf, std::size_t n);
+  std::vector<Overwrite>::iterator first_overwrite_ending_after(std::int64_t offset);
   Status flush_overwrites();
   Status discard_data();
   Status read_through_window(std::int64_t offset, void* buf, std::size_t n, std::size_t* got);
@@ -188,9 +195,10 @@ class KeyedStore {
   std::thread writer_;
   std::string in_flight_;
   Status in_flight_status_;
-  // Bulk work: records rewritten in place, by offset, until they are written back.
-  std::map<std::int64_t, std::string> overwrites_;
-  std::size_t overwritten_bytes_ = 0;
+  // Bulk work: records rewritten in place, until they are written back; sorted by offset,
+  // never overlapping, their bytes kept one behind the other in overwrite_bytes_.
+  std::vector<Overwrite> overwrites_;
+  std::string overwrite_bytes_;
   // Read window over the data file; cleared by every write.
   std::string window_;
   std::int64_t window_start_ = -1;

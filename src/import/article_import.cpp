@@ -453,6 +453,7 @@ class ArticleHandler final : public RecordHandler {
     // Eight bytes at a time: each "~" among them turns into a blank, the rest is copied.
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
+    constexpr std::uint64_t kHighs = ~kLows;
     const char* in = s.data();
     const std::size_t n = s.size();
     std::size_t i = 0;
@@ -460,7 +461,7 @@ class ArticleHandler final : public RecordHandler {
       std::uint64_t word;
       std::memcpy(&word, in + i, 8);
       const std::uint64_t x = word ^ (kOnes * '~');
-      const std::uint64_t tildes = ~(((x & kLows) + kLows) | x) & (kLows ^ ~std::uint64_t{0});
+      const std::uint64_t tildes = ~(((x & kLows) + kLows) | x) & kHighs;  // exactly the "~"
       word ^= (tildes >> 7) * ('~' ^ ' ');
       std::memcpy(out + i, &word, 8);
     }

@@ -55,6 +55,7 @@ class FieldCursor {
   // The first ';' in [p, end), or end. Eight bytes at a time: fields are too short for
   // memchr to pay off, too long for a byte loop to be quick.
   static const char* find_semicolon(const char* p, const char* end) {
+    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighs = 0x8080808080808080u;
     while (end - p >= 8) {

@@ -1,9 +1,9 @@
 // The lines of one file, read ahead on a thread of their own while the import works on the
-// lines before: the reading thread runs a LineReader, finds blank lines and converts every
-// line from code page 850 to Windows-1252 and marks its semicolons; the importing thread takes the
-// lines in batches and sees exactly what a LineReader in its own hands would have given it, in the
-// same order, with the same positions and line numbers. Reports of split and cut lines reach the
-// LineReporter on the importing thread, just before the line they belong to.
+// lines before: the reading thread runs a LineReader, finds blank lines, converts every line
+// from code page 850 to Windows-1252 and marks its semicolons; the importing thread takes
+// the lines in batches and sees exactly what a LineReader in its own hands would have given
+// it, in the same order, with the same positions and line numbers. Reports of split and cut
+// lines reach the LineReporter on the importing thread, just before the line they belong to.
 //
 // Memory is bounded: a few batches of about a megabyte each are in use at any time.
 //

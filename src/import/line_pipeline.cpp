@@ -38,16 +38,21 @@ void LinePipeline::Batch::clear() {
   status = Status();
 }
 
-LinePipeline::LinePipeline(File& file, LineRules rules, LineReporter* reporter)
-    : file_(file), rules_(rules), reporter_(reporter) {
-  for (std::size_t i = 0; i < kBatchCount; ++i) {
-    auto batch = std::make_unique<Batch>();
-    // Room for one more line of both forms behind the fill mark.
-    batch->bytes = std::make_unique<char[]>(kBatchBytes + 2 * kLineBufferSize);
-    batch->entries.reserve(kBatchLines);
-    free_.push_back(std::move(batch));
-  }
-  reader_ = std::thread([this] { read_ahead(); });
+LinePipeline::LinePipeline(File& file, LineRules rules, LineReporter* reporter, std::int64_t size)
+    : reporter_(reporter), collector_(std::make_unique<IssueCollector>()) {
+  // Both forms of every line of a small file fit one batch of twice its size, and its
+  // reader needs no block larger than the file.
+  const bool small = size >= 0 && static_cast<std::uint64_t>(size) <= kBatchBytes / 2;
+  const std::size_t length = small ? static_cast<std::size_t>(size) : kBatchBytes;
+  batch_bytes_ = (small ? 2 * length : kBatchBytes) + 2 * kLineBufferSize;
+  lines_ =
+      std::make_unique<LineReader>(file, rules, reporter_ != nullptr ? collector_.get() : nullptr,
+                                   small ? length + 1 : LineReader::kBlockSize);
+  if (!small)
+    reader_ = std::thread([this] {
+      while (fill_batch()) {
+      }
+    });
 }
 
 LinePipeline::~LinePipeline() {
@@ -56,11 +61,18 @@ LinePipeline::~LinePipeline() {
     stopping_ = true;
   }
   changed_.notify_all();
-  reader_.join();
+  if (reader_.joinable()) reader_.join();
 }
 
 std::unique_ptr<LinePipeline::Batch> LinePipeline::take_free() {
   std::unique_lock<std::mutex> lock(mutex_);
+  if (free_.empty() && batches_ < kBatchCount) {
+    // Batches are made as they are first needed, so a short file costs one.
+    ++batches_;
+    auto batch = std::make_unique<Batch>();
+    batch->bytes = std::make_unique<char[]>(batch_bytes_);
+    return batch;
+  }
   changed_.wait(lock, [this] { return stopping_ || !free_.empty(); });
   if (stopping_) return nullptr;
   std::unique_ptr<Batch> batch = std::move(free_.back());
@@ -76,36 +88,34 @@ void LinePipeline::hand_over(std::unique_ptr<Batch> batch) {
   changed_.notify_all();
 }
 
-void LinePipeline::read_ahead() {
-  IssueCollector collector;
-  LineReader lines(file_, rules_, reporter_ != nullptr ? &collector : nullptr);
-  for (bool more = true; more;) {
-    std::unique_ptr<Batch> batch = take_free();
-    if (!batch) return;
-    batch->clear();
-    collector.batch = batch.get();
-    std::string_view line;
-    while (batch->used < kBatchBytes && batch->entries.size() < kBatchLines) {
-      if (!lines.next(&line)) {
-        batch->last = true;
-        batch->status = lines.status();
-        more = false;
-        break;
-      }
-      char* out = batch->bytes.get() + batch->used;
-      std::memcpy(out, line.data(), line.size());
-      oem_to_ansi(line.data(), out + line.size(), line.size());
-      Entry& entry = batch->entries.emplace_back();
-      entry.at = batch->used;
-      entry.length = line.size();
-      entry.blank = is_blank(line);
-      entry.line_number = lines.line_number();
-      entry.position = lines.position();
-      entry.marks.find(std::string_view(out + line.size(), line.size()));
-      batch->used += 2 * line.size();
+bool LinePipeline::fill_batch() {
+  std::unique_ptr<Batch> batch = take_free();
+  if (!batch) return false;
+  batch->clear();
+  collector_->batch = batch.get();
+  bool more = true;
+  std::string_view line;
+  while (batch->used + 2 * kLineBufferSize <= batch_bytes_ && batch->entries.size() < kBatchLines) {
+    if (!lines_->next(&line)) {
+      batch->last = true;
+      batch->status = lines_->status();
+      more = false;
+      break;
     }
-    hand_over(std::move(batch));
+    char* out = batch->bytes.get() + batch->used;
+    std::memcpy(out, line.data(), line.size());
+    oem_to_ansi(line.data(), out + line.size(), line.size());
+    Entry& entry = batch->entries.emplace_back();
+    entry.at = batch->used;
+    entry.length = line.size();
+    entry.blank = is_blank(line);
+    entry.line_number = lines_->line_number();
+    entry.position = lines_->position();
+    entry.marks.find(std::string_view(out + line.size(), line.size()));
+    batch->used += 2 * line.size();
   }
+  hand_over(std::move(batch));
+  return more;
 }
 
 bool LinePipeline::next(PipelineLine* line) {
@@ -141,6 +151,8 @@ bool LinePipeline::next(PipelineLine* line) {
       }
       changed_.notify_all();
     }
+    // Without a reading thread the next batch is read here, into the one just given back.
+    if (!reader_.joinable()) fill_batch();
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return !full_.empty(); });
     current_ = std::move(full_.front());

@@ -5,7 +5,9 @@
 // it, in the same order, with the same positions and line numbers. Reports of split and cut
 // lines reach the LineReporter on the importing thread, just before the line they belong to.
 //
-// Memory is bounded: a few batches of about a megabyte each are in use at any time.
+// Memory is bounded: a few batches of about a megabyte each are in use at any time. A file
+// that fits one batch is read at once on the creating thread: a thread of its own would cost
+// more than it saves.
 //
 // Threads: next() and the destructor belong to the thread that created the pipeline. The
 // File is read only by the reading thread while the pipeline lives; the reporter is called
@@ -42,8 +44,10 @@ struct PipelineLine {
 
 class LinePipeline {
  public:
-  // Starts reading `file` at once. file and reporter (may be null) must outlive the pipeline.
-  LinePipeline(File& file, LineRules rules, LineReporter* reporter = nullptr);
+  // Starts reading `file` at once; `size` is its length as far as known (-1: unknown). file
+  // and reporter (may be null) must outlive the pipeline.
+  LinePipeline(File& file, LineRules rules, LineReporter* reporter = nullptr,
+               std::int64_t size = -1);
   // Stops the reading thread (it ends after the line it is at) and waits for it.
   ~LinePipeline();
   LinePipeline(const LinePipeline&) = delete;
@@ -80,18 +84,22 @@ class LinePipeline {
   };
   class IssueCollector;
 
-  void read_ahead();
+  // Fills the next batch and hands it over; false once the file has ended (or on stopping).
+  bool fill_batch();
   std::unique_ptr<Batch> take_free();
   void hand_over(std::unique_ptr<Batch> batch);
 
-  File& file_;
-  LineRules rules_;
   LineReporter* reporter_;
+  // The reading side: the reading thread, or the creating thread for a small file.
+  std::unique_ptr<IssueCollector> collector_;
+  std::unique_ptr<LineReader> lines_;
 
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::unique_ptr<Batch>> full_;  // read, waiting for the importing thread
   std::vector<std::unique_ptr<Batch>> free_;
+  std::size_t batches_ = 0;      // made so far, at most a few
+  std::size_t batch_bytes_ = 0;  // capacity of a batch's bytes (a line of both forms more)
   bool stopping_ = false;
 
   // Importing thread only.

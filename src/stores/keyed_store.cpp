@@ -505,8 +505,10 @@ Status KeyedStore::write_data_through(std::int64_t offset, const void* buf, std:
   if (bulk_ && offset >= data_disk_end_ && offset <= pending_end) {
     const std::size_t from = static_cast<std::size_t>(offset - data_disk_end_);
     if (from == pending_.size()) {
-      // The common case: appending, into a buffer that holds a whole block at once.
-      if (pending_.capacity() < kPendingLimit) pending_.reserve(kPendingLimit + kOverwriteBlock);
+      // The common case: appending. Once the work is clearly large, the buffer is made to
+      // hold a whole block, so that it is not copied on growing again.
+      if (pending_.size() >= kWindowSize && pending_.capacity() < kPendingLimit)
+        pending_.reserve(kPendingLimit + kOverwriteBlock);
       pending_.append(static_cast<const char*>(buf), n);
     } else {
       if (from + n > pending_.size()) pending_.resize(from + n);

@@ -66,12 +66,16 @@ Outcome through_reader(const std::string& bytes, LineRules rules, std::int64_t f
   return out;
 }
 
-Outcome through_pipeline(const std::string& bytes, LineRules rules, std::int64_t fail_at) {
+// size_known: the pipeline is told the file's size (a small file is then read without a
+// thread of its own).
+Outcome through_pipeline(const std::string& bytes, LineRules rules, std::int64_t fail_at,
+                         bool size_known = false) {
   StringFile file(bytes);
   file.fail_at = fail_at;
   Outcome out;
   EventLog log;
-  LinePipeline pipeline(file, rules, &log);
+  LinePipeline pipeline(file, rules, &log,
+                        size_known ? static_cast<std::int64_t>(bytes.size()) : -1);
   PipelineLine line;
   while (pipeline.next(&line)) {
     log.line(line.raw, line.line_number, line.position);
@@ -104,6 +108,22 @@ TEST(LinePipeline, HandsOutWhatTheLineReaderGivesInTheSameOrder) {
     EXPECT_EQ(got.events, expected.events);
     EXPECT_EQ(got.status.to_string(), expected.status.to_string());
     EXPECT_EQ(got.status.ok(), c.fail_at < 0);
+  }
+}
+
+// Small files are read on the importing thread, in as many batches as their lines need.
+TEST(LinePipeline, SmallFilesReadWithoutAThreadGiveTheSameLines) {
+  std::string many_lines;
+  for (int i = 0; i < 60000; ++i) many_lines += i % 7 == 0 ? "\n" : "A;1;x\r\n";
+  const std::string mixed = mixed_file(5).substr(0, 200000);
+  for (const std::string& bytes : {many_lines, mixed, std::string("V 1\nA;N;1")}) {
+    for (const std::int64_t fail_at :
+         {std::int64_t{-1}, static_cast<std::int64_t>(bytes.size() / 2)}) {
+      const Outcome expected = through_reader(bytes, {LongLines::split, false}, fail_at);
+      const Outcome got = through_pipeline(bytes, {LongLines::split, false}, fail_at, true);
+      EXPECT_EQ(got.events, expected.events);
+      EXPECT_EQ(got.status.to_string(), expected.status.to_string());
+    }
   }
 }
 

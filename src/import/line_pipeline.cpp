@@ -48,11 +48,12 @@ LinePipeline::LinePipeline(File& file, LineRules rules, LineReporter* reporter, 
   lines_ =
       std::make_unique<LineReader>(file, rules, reporter_ != nullptr ? collector_.get() : nullptr,
                                    small ? length + 1 : LineReader::kBlockSize);
-  if (!small)
-    reader_ = std::thread([this] {
-      while (fill_batch()) {
-      }
-    });
+  if (!small) reader_ = std::thread([this] { read_ahead(); });
+}
+
+void LinePipeline::read_ahead() {
+  while (fill_batch()) {
+  }
 }
 
 LinePipeline::~LinePipeline() {

@@ -84,6 +84,8 @@ class LinePipeline {
   };
   class IssueCollector;
 
+  // The reading thread: fills batches until the file ends or the pipeline stops.
+  void read_ahead();
   // Fills the next batch and hands it over; false once the file has ended (or on stopping).
   bool fill_batch();
   std::unique_ptr<Batch> take_free();

@@ -6,6 +6,7 @@
 #include "import/import_run.h"
 #include "import/net_price.h"
 #include "import/record_fields.h"
+#include "platform/byte_words.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "stores/article_store.h"
@@ -451,18 +452,12 @@ class ArticleHandler final : public RecordHandler {
 
   static char* copy_segment_text(char* out, std::string_view s) {
     // Eight bytes at a time: each "~" among them turns into a blank, the rest is copied.
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
-    constexpr std::uint64_t kHighs = ~kLows;
     const char* in = s.data();
     const std::size_t n = s.size();
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, in + i, 8);
-      const std::uint64_t x = word ^ (kOnes * '~');
-      const std::uint64_t tildes = ~(((x & kLows) + kLows) | x) & kHighs;  // exactly the "~"
-      word ^= (tildes >> 7) * ('~' ^ ' ');
+      std::uint64_t word = load_word(in + i);
+      word ^= (bytes_equal(word, '~') >> 7) * ('~' ^ ' ');
       std::memcpy(out + i, &word, 8);
     }
     for (; i < n; ++i) out[i] = in[i] == '~' ? ' ' : in[i];

@@ -11,11 +11,11 @@
 // Threads: a FieldCursor belongs to one thread; the decoders are pure.
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string_view>
+
+#include "platform/byte_words.h"
 
 namespace dn {
 
@@ -52,20 +52,11 @@ class FieldCursor {
   // True once the last field of the line has been returned.
   bool at_end() const { return done_; }
 
-  // The first ';' in [p, end), or end. Eight bytes at a time: fields are too short for
-  // memchr to pay off, too long for a byte loop to be quick.
+  // The first ';' in [p, end), or end; eight bytes at a time (byte_words.h).
   static const char* find_semicolon(const char* p, const char* end) {
-    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighs = 0x8080808080808080u;
-    while (end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      const std::uint64_t x = word ^ (kOnes * ';');
-      // The lowest high bit set marks the first byte equal to ';' (little-endian).
-      const std::uint64_t found = (x - kOnes) & ~x & kHighs;
-      if (found != 0) return p + (std::countr_zero(found) >> 3);
-      p += 8;
+    for (; end - p >= 8; p += 8) {
+      const std::uint64_t found = bytes_equal(load_word(p), ';');
+      if (found != 0) return p + first_marked_byte(found);
     }
     while (p != end && *p != ';') ++p;
     return p;

@@ -1,7 +1,6 @@
 #include "stores/key_order.h"
 
-#include <cstdint>
-#include <cstring>
+#include "platform/byte_words.h"
 
 namespace dn {
 
@@ -9,14 +8,10 @@ int compare_keys(const char* a, const char* b, std::size_t width) {
   std::size_t i = 0;
   // Keys of a sorted index share long beginnings: equal words are passed eight bytes at a
   // time; a word that holds a NUL ends both keys there.
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighs = 0x8080808080808080u;
   for (; i + 8 <= width; i += 8) {
-    std::uint64_t wa, wb;
-    std::memcpy(&wa, a + i, 8);
-    std::memcpy(&wb, b + i, 8);
-    if (wa != wb) break;
-    if (((wa - kOnes) & ~wa & kHighs) != 0) return 0;
+    const std::uint64_t wa = load_word(a + i);
+    if (wa != load_word(b + i)) break;
+    if (bytes_equal(wa, 0) != 0) return 0;
   }
   for (; i < width; ++i) {
     unsigned char ca = static_cast<unsigned char>(a[i]);

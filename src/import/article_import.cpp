@@ -1,11 +1,13 @@
 #include "import/article_import.h"
 
 #include <cstring>
+#include <memory>
 
 #include "import/discount_groups.h"
 #include "import/import_run.h"
 #include "import/net_price.h"
 #include "import/record_fields.h"
+#include "import/text_saver.h"
 #include "platform/byte_words.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
@@ -58,7 +60,11 @@ class ArticleHandler final : public RecordHandler {
         show_(host.interactive()),
         supplier_(first_chars(utf8_to_ansi(options.supplier), kSupplierChars)),
         create_missing_(options.create_missing),
-        look_up_new_(options.interactive) {}
+        look_up_new_(options.interactive),
+        collected_(std::make_unique<char[]>(kTextLimit + 1)),
+        // Unattended, the texts are stored behind the articles (the counters shown while
+        // importing interactively read the text store).
+        saver_(stores.texts(), stores.env().concurrent_calls() && !show_) {}
 
   Status on_record(const Record& record) override { return keep(dispatch(record)); }
   // Every record other than a text record ends the pending text, the header too.
@@ -79,6 +85,8 @@ class ArticleHandler final : public RecordHandler {
 
   // The first failure of a store.
   const Status& failure() const { return failure_; }
+  // Waits for the texts still being stored; their failure becomes the import's.
+  Status finish_texts() { return keep(saver_.finish()); }
 
  private:
   Status keep(Status s) {
@@ -166,13 +174,17 @@ class ArticleHandler final : public RecordHandler {
   }
 
   Status move_own_text(std::string_view from, std::string_view to) {
+    // The texts collected so far are stored first: this works on the text store itself.
+    Status s = saver_.finish();
+    if (!s.ok()) return s;
     TextKey key;
     key.set(kOwnTextMarker, from);
     std::int32_t pos = 0;
     if (!texts_.text_find(key, &pos)) return {};
     TextKey stored;
-    if (!texts_.text_read(&stored, pos, TextStore::to_text_block)) return text_failure();
-    Status s = texts_.text_remove(&pos);
+    if (!texts_.text_read(&stored, pos, TextStore::to_text_block))
+      return text_store_failure(texts_);
+    s = texts_.text_remove(&pos);
     if (!s.ok()) return s;
     TextKey moved;
     moved.set(kOwnTextMarker, to);
@@ -322,14 +334,6 @@ class ArticleHandler final : public RecordHandler {
     return s;
   }
 
-  Status text_failure() {
-    Status s = texts_.last_error();
-    texts_.clear_error();
-    if (s.ok())
-      s = Status::error(ErrorKind::damaged, texts_.keyed().data_path(), 0, "entry without text");
-    return s;
-  }
-
   void count_articles() {
     if (show_) host_.show_counter(Counter::articles, articles_.article_last() + 1L);
   }
@@ -364,7 +368,7 @@ class ArticleHandler final : public RecordHandler {
     if (!text_pending_) {
       text_pending_ = true;
       text_length_ = 0;
-      texts_.text_block()[0] = '\0';
+      collected_[0] = '\0';
     }
     text_key_.set(marker, key);
     text_key_.set_processing_code(code);
@@ -436,7 +440,7 @@ class ArticleHandler final : public RecordHandler {
       dropped_ = true;
       return;
     }
-    char* out = texts_.text_block() + text_length_;
+    char* out = collected_.get() + text_length_;
     *out++ = marker;
     out = copy_segment_text(out, body);
     std::memcpy(out, line_end.data(), line_end.size());
@@ -471,7 +475,7 @@ class ArticleHandler final : public RecordHandler {
       dropped_ = true;
       return;
     }
-    char* out = texts_.text_block() + text_length_;
+    char* out = collected_.get() + text_length_;
     if (n > 0) std::memcpy(out, line->data(), n);
     out[n] = '\r';
     out[n + 1] = '\n';
@@ -479,37 +483,16 @@ class ArticleHandler final : public RecordHandler {
     text_length_ += n + 2;
   }
 
-  // Stores the collected text under its key: code "L" deletes the stored text; "N" and "A"
-  // write it in place when it is not longer than the stored one, else anew.
+  // Stores the collected text under its key (text_saver.h).
   Status write_pending_text() {
     if (!text_pending_) return {};
     text_pending_ = false;
     owner_checked_ = false;
     const std::size_t length = text_length_;
     text_length_ = 0;
-    Status s = store_text(length);
-    texts_.text_block()[0] = '\0';
+    Status s = saver_.save(text_key_, collected_.get(), length);
+    collected_[0] = '\0';
     return s;
-  }
-
-  Status store_text(std::size_t length) {
-    TextKey key = text_key_;
-    std::int32_t pos = 0;
-    const bool exists = texts_.text_find(key, &pos);
-    TextKey stored;
-    if (exists && !texts_.text_read(&stored, pos, TextStore::key_only)) return text_failure();
-    const char code = key.processing_code();
-    if (code == 'L') return exists ? texts_.text_remove(&pos) : Status();
-    if (length == 0 || (code != 'N' && code != 'A')) return {};
-    key.set_body_length(static_cast<std::int16_t>(length + 1));  // length <= kTextLimit
-    if (exists && key.body_length() <= stored.body_length()) {
-      return texts_.text_write(key, &pos, false);
-    }
-    if (exists) {
-      Status s = texts_.text_remove(&pos);
-      if (!s.ok()) return s;
-    }
-    return texts_.text_write(key, &pos, true);
   }
 
   ArticleStore& articles_;
@@ -530,7 +513,9 @@ class ArticleHandler final : public RecordHandler {
   std::int32_t price_kind_ = 0;     // 1 gross, 2 net; carried over between "A" records
   std::int32_t last_written_ = -1;  // position of the article written last; -1: none
 
-  // The text being collected in the text store's text_block.
+  // The text being collected, and what stores it.
+  std::unique_ptr<char[]> collected_;
+  TextSaver saver_;
   TextKey text_key_;
   bool text_pending_ = false;
   std::size_t text_length_ = 0;
@@ -557,6 +542,7 @@ Status import_articles(StoreSet& stores, Host& host, ImportState& state,
   state.first_file = true;
   RecordReader reader(stores.env(), host, state, article_import_rules(data_currency));
   reader.read_path(path, handler);
+  (void)handler.finish_texts();
   // Texts before articles: an index that fails to be written then leaves at most texts
   // that no article names yet.
   return end_import(host, state, handler.failure(), {&texts, &articles, &discounts});

@@ -81,13 +81,15 @@ TEST_F(SampleImport, EveryFileIsTakenWhole) {
   EXPECT_EQ(numbers.front(), "1010015");  // first of DATANORM.001
   EXPECT_EQ(numbers.back(), "5030440");   // last of DATANORM.002
   EXPECT_EQ(view.groups().size(), 27u);   // 5 main groups, 22 product groups
-  ASSERT_EQ(view.discounts().size(), 10u);
   // 21 articles' own texts, three text blocks, one insert text.
   EXPECT_EQ(view.text_count(), 25);
   EXPECT_EQ(data_.read("DATANORM.INI"), "[PARAM]\r\nWAEHRUNG=3\r\n");
 
-  // Keys padded with blanks lose them; the articles' discount groups find them.
-  EXPECT_EQ(view.discounts()[9].group(), "VT");
+  // Keys padded with blanks ("DOS ", "VT  ") lose them; the articles' discount groups find them.
+  std::vector<std::string> keys;
+  for (const DiscountRecord& d : view.discounts()) keys.emplace_back(d.group());
+  EXPECT_EQ(keys, (std::vector<std::string>{"ARM", "BEF", "CU", "DOS", "FIT", "KAB", "KL", "ROHR",
+                                            "SCH", "VT"}));
   const ArticleRecord breaker = view.article("3010013").value();
   EXPECT_EQ(breaker.text(article_field::discount_text), "Verteilung und Schutzger\xE4te");
   EXPECT_EQ(breaker.net_price(), 189);  // 325 with the multiplier 0.580

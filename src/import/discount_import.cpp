@@ -145,7 +145,12 @@ class ReplacingCopy {
 
 std::string_view discount_key(std::string_view field) {
   std::string_view key = first_chars(field, kKeyChars);
-  while (key.size() > 1 && key.back() == ' ') key.remove_suffix(1);
+  // The blanks are taken off from the fourth character down, and only while there is one at
+  // the place: a key shorter than four characters keeps what it has.
+  for (std::size_t place = kKeyChars; place > 1 && key.size() == place && key.back() == ' ';
+       --place) {
+    key.remove_suffix(1);
+  }
   return key;
 }
 

@@ -36,12 +36,15 @@ class DiscountImportTest : public ::testing::Test {
   ImportState state;
 };
 
-TEST(DiscountKey, TrailingBlanksOfTheFirstFourCharacters) {
+// Blanks go from the fourth character down, and only while one goes: a key shorter than
+// four characters keeps its blanks.
+TEST(DiscountKey, BlanksGoFromTheFourthCharacterDown) {
   struct Case {
     const char* field;
     const char* key;
-  } cases[] = {{"ab  ", "ab"}, {"a   ", "a"},      {"a b ", "a b"}, {"ab c", "ab c"},
-               {"ab ", "ab"},  {"abcdef", "abcd"}, {"ab  x", "ab"}, {"    ", " "}};
+  } cases[] = {{"ab  ", "ab"}, {"a   ", "a"},  {"a b ", "a b"},    {"ab c", "ab c"},
+               {"A1  ", "A1"}, {"ab ", "ab "}, {"b ", "b "},       {"a  ", "a  "},
+               {" ", " "},     {"    ", " "},  {"abcdef", "abcd"}, {"ab  x", "ab"}};
   for (const Case& c : cases) EXPECT_EQ(discount_key(c.field), c.key) << c.field;
 }
 

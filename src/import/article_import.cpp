@@ -360,8 +360,9 @@ class ArticleHandler final : public RecordHandler {
       Status s = write_pending_text();
       if (!s.ok()) return s;
     }
-    // The records of one long text follow each other: the first of them marks the article.
-    if (type == 'D' && code != 'L' && !(continues && owner_checked_)) {
+    // The records of one long text follow each other: the first of them marks the article,
+    // a deleting one too.
+    if (type == 'D' && !(continues && owner_checked_)) {
       Status s = mark_text_owner(key);
       if (!s.ok()) return s;
     }

@@ -445,6 +445,13 @@ class FailingWrites final : public EnvWrapper {
   OpenMode mode_;
 };
 
+// A deleting "D" record marks its article as having a long text of its own, as any "D"
+// record does.
+TEST_F(ArticleImportTest, ADeletingDRecordSetsTheOwnTextFlag) {
+  ASSERT_TRUE(import_unattended("A;N;5;;x;\nD;L;5;\n").ok());
+  EXPECT_EQ(dir.read("ARTIKEL.DAT").substr(204, 4), test::le32(1));
+}
+
 TEST_F(ArticleImportTest, AFailedStoreWriteStopsTheImportAndKeepsTheIndexFiles) {
   struct Case {
     const char* name;

@@ -83,13 +83,21 @@ class ReplacingCopy {
 
   // An empty copy, in memory and bulk mode. Copies left by unfinished work go first; a
   // swap that could not be finished (the next start finishes it) keeps its copy, and the
-  // run does not begin.
-  Status begin() {
+  // run does not begin. The copy's index holds behind its header what RABATT.IDX holds
+  // behind its own: emptying the store changes only the header, and the groups written
+  // into it then cover the old entries one by one.
+  Status begin(KeyedStore& discounts) {
     if (env_.file_exists(dir_ + kSwapMarker))
       return Status::error(ErrorKind::io, dir_ + kSwapMarker, 0, "unfinished swap");
     remove_files();
+    std::string index;
+    Status s = read_whole_file(env_, discounts.index_path(), &index);
+    if (!s.ok()) return s;
+    index.replace(0, std::min<std::size_t>(index.size(), 4), std::string(4, '\xFF'));
     made_ = true;
-    Status s = copy_.create_or_open();
+    s = write_whole_file(env_, dir_ + kCopyData, std::string());
+    if (s.ok()) s = write_whole_file(env_, dir_ + kCopyIndex, index);
+    if (s.ok()) s = copy_.create_or_open();
     copy_.set_in_memory(true);
     copy_.begin_bulk();
     return s;
@@ -173,7 +181,7 @@ Status import_discount_groups(StoreSet& stores, Host& host, ImportState& state,
   }
   if (replace_store) {
     ReplacingCopy copy(discounts);
-    Status s = copy.begin();
+    Status s = copy.begin(discounts.keyed());
     if (!s.ok()) return end_import(host, state, s, {});
     DiscountHandler handler(copy.store(), host);
     RecordReader reader(stores.env(), host, state, discount_import_rules());

@@ -77,6 +77,24 @@ TEST_F(DiscountImportTest, FromTheDialogTheFileReplacesTheStoreFromItsStart) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(test::read_le32(idx, 4 + 10 * i + 6) % 52, 0);
 }
 
+// Emptying the store changes only the header of RABATT.IDX, and each group written then
+// covers one old entry: the old entries behind the new ones stay. A two-character key keeps
+// its blank.
+TEST_F(DiscountImportTest, FromTheDialogTheOldEntriesStayBehindTheNewOnes) {
+  ASSERT_TRUE(import(kGroups, host).ok());  // ab at 0, M at 52, X1 at 104
+  ASSERT_TRUE(import("R;N;b ;1;1000;x;\n", host).ok());
+  auto entry = [](std::string key, int offset) {
+    key.resize(6, '\0');
+    return key + test::le32(offset);
+  };
+  EXPECT_EQ(dir.read("RABATT.IDX"),
+            test::le32(0) + entry("b ", 0) + entry("M", 52) + entry("X1", 104));
+  std::string record("b \0\0\0\x01", 6);
+  record += test::le32(1000) + "x";
+  record.resize(kDiscountRecordSize, '\0');
+  EXPECT_EQ(dir.read("RABATT.DAT"), record);
+}
+
 // The dialog collects the groups in the copy files A.DAT/A.IDX: what unfinished work left
 // there is not taken over, and a swap still to be finished by the next start is left alone.
 TEST_F(DiscountImportTest, FromTheDialogLeftOverCopiesAreNotTakenOver) {

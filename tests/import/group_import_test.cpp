@@ -79,5 +79,15 @@ TEST_F(GroupImportTest, TheHeaderIsAskedAboutEveryTime) {
   EXPECT_EQ(test::StoreView(dir.path()).groups().size(), 1u);
 }
 
+// A store emptied and refilled starts again at offset 0: the one group of a file imported
+// twice is removed and written anew at the start of WARENGR.DAT, not behind the old copy.
+TEST_F(GroupImportTest, TheOnlyGroupReplacedStartsTheDataFileAnew) {
+  for (int run = 0; run < 2; ++run) ASSERT_TRUE(import("S;N;1;Eins;\n").ok());
+  std::string record = key("1") + "Eins";
+  record.resize(kGroupRecordSize, '\0');
+  EXPECT_EQ(dir.read("WARENGR.DAT"), record);
+  EXPECT_EQ(dir.read("WARENGR.IDX"), test::le32(0) + key("1") + test::le32(0));
+}
+
 }  // namespace
 }  // namespace dn

@@ -249,6 +249,69 @@ TEST(Crash, ArticleImportThatAddsKilledAnywhereKeepsTheOldArticles) {
   EXPECT_GE(kills, 20);
 }
 
+// A set whose first file deletes every article and text and whose second adds new ones:
+// the emptied stores start their data files anew, and the emptied index files are written
+// before the data files are cut. A kill at any write leaves no entry without its record.
+TEST(Crash, ImportThatEmptiesAndRefillsTheStoresKilledAnywhereLeavesWholeStores) {
+  TempDir origin;
+  TempDir input;
+  input.write("FIRST.001", article_file(10000, 3));
+  std::string removals = "V 010124";
+  removals.resize(123, ' ');
+  removals += "04EUR\r\n";
+  for (int n = 10000; n < 10003; ++n) {
+    removals += "D;L;" + std::to_string(n) + ";\r\nA;L;" + std::to_string(n) + ";\r\n";
+  }
+  input.write("SET.001", removals);
+  input.write("SET.002", article_file(20000, 2));
+  {
+    StoreSet stores(posix_env(), origin.path());
+    ASSERT_TRUE(stores.open_stores().ok());
+    NullHost host;
+    ASSERT_TRUE(import_unattended(stores, host, input.file("FIRST.001")));
+  }
+  int problems = -1;
+  const Content before = test::store_content(origin.path(), &problems);
+  ASSERT_EQ(before.size(), 6u);
+
+  int writes = 0;
+  Content after;
+  {
+    TempDir dir;
+    copy_dir(origin.path(), dir.path());
+    FaultEnv env(posix_env());
+    StoreSet stores(env, dir.path());
+    ASSERT_TRUE(stores.open_stores().ok());
+    env.arm(-1, FaultEnv::Fault::kill, false);
+    NullHost host;
+    ASSERT_TRUE(import_unattended(stores, host, input.file("SET")));
+    writes = env.calls();
+    after = test::store_content(dir.path(), &problems);
+    ASSERT_EQ(problems, 0);
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(test::read_le32(dir.read("ARTIKEL.IDX"), 4 + 16), 0);  // started anew
+    EXPECT_EQ(test::read_le32(dir.read("TEXT.IDX"), 4 + 18), 0);
+  }
+  std::set<std::string> allowed(before.begin(), before.end());
+  allowed.insert(after.begin(), after.end());
+  int kills = 0;
+  for (int n = 0; n < writes; ++n) {
+    const std::string where = "killed at write " + std::to_string(n);
+    TempDir dir;
+    copy_dir(origin.path(), dir.path());
+    const bool killed = killed_at(dir.path(), n, [&](StoreSet& stores) {
+      NullHost host;
+      return import_unattended(stores, host, input.file("SET"));
+    });
+    kills += killed ? 1 : 0;
+    const Content now = test::store_content(dir.path(), &problems);
+    EXPECT_EQ(problems, 0) << where;
+    for (const std::string& entry : now)
+      EXPECT_EQ(allowed.count(entry), 1u) << where << ": " << entry;
+  }
+  EXPECT_GE(kills, 6);  // at least: each emptied index, each cut, each final index
+}
+
 // Starts the built program in `data_dir` with `args`, as a script on a server would (no
 // display, no input), and returns its process id.
 pid_t start_program(const std::string& data_dir, const std::string& runtime_dir,

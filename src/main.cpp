@@ -19,9 +19,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty()) return dn::run_command_line(env, args, lock_path, std::cout, std::cerr);
 
-  // The lock comes before Qt: a second instance ends without loading anything.
+  // The lock comes before Qt: a second instance touches no data; it only says why it ends.
   dn::Session session(env);
   dn::StartResult start = session.start(lock_path);
-  if (start == dn::StartResult::second_instance) return 0;
   return dn::gui::run_interactive(argc, argv, session, start);
 }

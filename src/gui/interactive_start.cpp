@@ -18,7 +18,10 @@ int run_interactive(int& argc, char** argv, Session& session, StartResult start)
     QApplication::installTranslator(&qt_german);
   }
   if (start != StartResult::ready) {
-    QMessageBox::critical(nullptr, kCaption, QString::fromUtf8(session.failure_text()));
+    const bool refused = start == StartResult::second_instance;
+    QMessageBox box(refused ? QMessageBox::Information : QMessageBox::Critical, kCaption,
+                    QString::fromUtf8(session.failure_text()));
+    box.exec();
     return kExitStartFailed;
   }
   session.load_currency();

@@ -8,9 +8,9 @@
 
 namespace dn::gui {
 
-// Runs the interactive part of the process for a session whose start() gave `start`
-// (`ready` or `failed`; a second instance never gets here). On `failed` it shows the
-// failure in a message box and returns kExitStartFailed without touching the data.
+// Runs the interactive part of the process for a session whose start() gave `start`. On
+// `failed` or `second_instance` it shows session.failure_text() in a message box and
+// returns kExitStartFailed without touching the data.
 // Otherwise it reads WAEHRUNG and EURO, shows the main window where MAINX, MAINY, MAINDX
 // and MAINDY say, runs until the window is closed and returns session.result_code.
 int run_interactive(int& argc, char** argv, Session& session, StartResult start);

@@ -174,6 +174,7 @@ Status import_discount_groups(StoreSet& stores, Host& host, ImportState& state,
         stores.env().open_file(discounts.keyed().index_path(), OpenMode::change, &index);
     if (!opened.ok()) {
       state.result_code = kResultNotRead;
+      state.failure = opened;
       state.stop = true;
       host.show_message(kCaption, kIndexNotOpened, Icon::error);
       return opened;

@@ -572,6 +572,7 @@ TEST_F(ArticleImportTest, AFailedStoreWriteStopsTheImportAndKeepsTheIndexFiles) 
     Status s = import_articles(set, h, state, data_currency, fresh.file("B.001"), dialog());
     EXPECT_EQ(s.kind(), ErrorKind::no_space);
     EXPECT_EQ(state.result_code, kResultNotRead);
+    EXPECT_EQ(state.failure.to_string(), s.to_string());  // for the unattended run's line
     EXPECT_TRUE(state.stop);
     ASSERT_EQ(h.messages.size(), 1u);
     EXPECT_EQ(h.messages[0].caption, kCaption);

@@ -38,7 +38,7 @@ class EntryIndex {
   // Replaces the content with `count` entries stored back to back.
   void assign(const char* entries, std::size_t count);
 
-  // Appends the entries from-1 ... down to `from` (0 <= from <= to <= size()) to *out, the
+  // Appends the entries to-1, to-2, ... down to `from` (0 <= from <= to <= size()) to *out, the
   // highest position first, each entry's bytes as they are.
   void append_descending(std::int32_t from, std::int32_t to, std::string* out) const;
 

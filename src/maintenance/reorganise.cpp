@@ -1,9 +1,12 @@
 #include "maintenance/reorganise.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 
+#include "maintenance/index_check.h"
 #include "platform/buffered_file.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
@@ -126,32 +129,38 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
     (void)env.remove_file(dir + kCopyIndex);
   };
 
-  // The header, trusted only as far as the file holds whole entries.
-  std::int64_t index_len = 0, data_len = 0;
-  s = old_index->size(&index_len);
+  // The header, checked against the file: a damaged one is reported, and the entries the
+  // file holds are taken as far as they can be read (behind a negative header all of them).
+  IndexShape shape;
+  std::int64_t data_len = 0;
+  s = read_index_shape(*old_index, es, &shape);
   if (s.ok()) s = old_data->size(&data_len);
   if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
-  char header[4] = {'\xFF', '\xFF', '\xFF', '\xFF'};
-  std::size_t got = 0;
-  s = old_index->read_at(0, header, 4, &got);
-  if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
-  std::int64_t last = got == 4 ? load_i32(header) : -1;
-  const std::int64_t whole = index_len >= 4 ? (index_len - 4) / static_cast<std::int64_t>(es) : 0;
-  if (last + 1 > whole) last = whole - 1;
-  if (last < 0) {
+  if (shape.sound() && shape.header < 0) {
     drop_copy();
     r.result = 1;
     return r;
   }
-
+  if (!shape.sound()) {
+    host.show_message(
+        kCaption,
+        describe_index_damage(k.index_name, shape) + " Die lesbaren Einträge werden übernommen.",
+        Icon::warning);
+  }
+  const std::int64_t last = shape.readable_entries() - 1;
+  // Behind a negative header the file's left-over slots are taken too; those that repeat
+  // an entry already taken name the same record and are passed over.
+  const bool skip_repeats = shape.hides_entries();
+  std::unordered_set<std::int64_t> taken;
   const std::size_t count = static_cast<std::size_t>(last + 1);
-  std::unique_ptr<char, FreeDeleter> entries(static_cast<char*>(std::malloc(count * es)));
+  std::unique_ptr<char, FreeDeleter> entries(
+      static_cast<char*>(std::malloc(std::max<std::size_t>(count * es, 1))));
   if (!entries) {
     drop_copy();
     host.show_message(kCaption, "Zu wenig Speicher !", Icon::warning);
     return r;
   }
-  s = old_index->read_exact(4, entries.get(), count * es);
+  if (count > 0) s = old_index->read_exact(4, entries.get(), count * es);
   old_index.reset();
   if (!s.ok()) {
     drop_copy();
@@ -173,6 +182,7 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
     }
     char* entry = entries.get() + i * es;
     const std::int64_t offset = load_i32(entry + es - 4);
+    if (skip_repeats && taken.count(offset) != 0) continue;
     bool present = offset >= 0 && offset < data_len;
     std::size_t record_size = k.texts ? kTextKeySize : kArticleRecordSize;
     if (present) present = cursor.read(offset, record, record_size).ok();
@@ -198,6 +208,7 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
                         Icon::warning);
       continue;
     }
+    if (skip_repeats) taken.insert(offset);
     ++new_highest;
     char* kept = entries.get() + static_cast<std::size_t>(new_highest) * es;
     std::memmove(kept, entry, es);
@@ -221,6 +232,7 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
 
   if (new_highest > 0) sort_entries(entries.get(), es, k.key_width, 0, new_highest);
   AppendWriter index_out(copy_index.get());
+  char header[4];
   store_i32(header, static_cast<std::int32_t>(new_highest));
   s = index_out.append(header, 4);
   if (s.ok()) s = index_out.append(entries.get(), static_cast<std::size_t>(new_highest + 1) * es);

@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include "maintenance/index_check.h"
 #include "platform/buffered_file.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "stores/article_store.h"
-#include "stores/key_order.h"
+#include "stores/discount_store.h"
+#include "stores/group_store.h"
 #include "stores/records.h"
 #include "stores/text_store.h"
 
@@ -15,68 +17,77 @@ namespace dn {
 namespace {
 
 struct Walk {
-  const char* data_name;
-  const char* index_name;
-  std::size_t entry_size;
-  std::size_t key_width;     // characters compared
-  std::size_t record_bytes;  // bytes read at the offset
+  KeyedStore* store;
+  std::size_t record_bytes;  // bytes at the entry's offset that must be there whole
+  bool texts;                // those bytes are a text key, followed by a body of its length
   const char* problem;       // "Probleme mit ... Nr: %s"
-  int base_percent;
+  const char* advice;        // behind the sentence on a header that does not fit
+  int first_percent;
+  int span;
 };
 
-// Walks one index file; returns false on ESC.
-bool walk(KeyedStore& store, Host& host, const Walk& w, int* problems) {
+// The key of an entry as the user reads it: a product-group key is the main group, a NUL
+// possibly inside it, and the product group behind it.
+std::string key_text(const KeyedStore& store, const char* entry) {
+  const StoreLayout& l = store.layout();
+  if (!l.whole_field_keys) return ansi_to_utf8(field_text(entry, l.key_width));
+  std::string text = ansi_to_utf8(field_text(entry, 3));
+  const std::string_view product = field_text(entry + 3, l.key_width - 3);
+  if (!product.empty()) text += " " + ansi_to_utf8(product);
+  return text;
+}
+
+// Walks one index file: a header that does not fit the file is reported, then every entry
+// the file holds (behind a negative header all of them, as a reorganisation takes them) is
+// checked, each bad one reported. Returns false on ESC.
+bool walk(const Walk& w, Host& host, int* problems) {
+  KeyedStore& store = *w.store;
   Env& env = store.env();
-  const std::string& dir = store.data_dir();
   (void)store.close_files();
-  auto report_file = [&](const Status& s) {
+  auto report = [&](const std::string& text) {
     ++*problems;
-    host.show_message(kCaption, describe_failure(s), Icon::warning);
+    host.show_message(kCaption, text, Icon::warning);
   };
   std::unique_ptr<File> index, data;
-  Status s = env.open_file(dir + w.index_name, OpenMode::read, &index);
+  Status s = env.open_file(store.index_path(), OpenMode::read, &index);
+  IndexShape shape;
+  if (s.ok()) s = read_index_shape(*index, store.layout().entry_size, &shape);
   if (!s.ok()) {
-    report_file(s);
+    report(describe_failure(s));
     return true;
   }
-  char header[4];
-  s = index->read_exact(0, header, 4);
-  if (!s.ok()) {
-    report_file(s);
-    return true;
+  if (!shape.sound()) {
+    report(describe_index_damage(store.layout().index_name, shape) + " " + w.advice);
   }
-  const std::int64_t last = load_i32(header);
-  s = env.open_file(dir + w.data_name, OpenMode::read, &data);
+  const std::int64_t count = shape.readable_entries();
+  std::int64_t data_length = 0;
+  s = env.open_file(store.data_path(), OpenMode::read, &data);
+  if (s.ok()) s = data->size(&data_length);
   if (!s.ok()) {
     // Without the data file no entry can be checked: one report, not one per entry.
-    if (last >= 0) report_file(s);
+    if (count > 0) report(describe_failure(s));
     return true;
   }
+  const std::size_t es = store.layout().entry_size;
   RecordCursor entries(index.get());
   RecordCursor records(data.get());
   char entry[kTextEntrySize];
   char record[kArticleRecordSize];
-  for (std::int64_t i = 0; i <= last; ++i) {
-    const int percent = w.base_percent + walk_percent(i, last + 1, 50);
-    if (host.progress_poll(percent)) return false;
-    if (!entries.read(4 + i * static_cast<std::int64_t>(w.entry_size), entry, w.entry_size).ok()) {
-      // The index ends before its header says.
-      ++*problems;
-      host.show_message(kCaption,
-                        format_text("%s ist beschädigt: es fehlen %lld Einträge.", w.index_name,
-                                    static_cast<long long>(last + 1 - i)),
-                        Icon::warning);
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (host.progress_poll(w.first_percent + walk_percent(i, count, w.span))) return false;
+    s = entries.read(4 + i * static_cast<std::int64_t>(es), entry, es);
+    if (!s.ok()) {
+      report(describe_failure(s));
       break;
     }
-    const std::int64_t offset = load_i32(entry + w.entry_size - 4);
-    if (offset < 0 && w.entry_size == kTextEntrySize) break;
-    const bool read = records.read(offset, record, w.record_bytes).ok();
-    if (!read || compare_keys(record, entry, w.key_width) != 0) {
-      ++*problems;
-      host.show_message(
-          kCaption, format_text(w.problem, ansi_to_utf8(field_text(entry, w.key_width)).c_str()),
-          Icon::warning);
+    const std::int64_t offset = load_i32(entry + es - 4);
+    bool sound =
+        records.read(offset, record, w.record_bytes).ok() && store.compare(record, entry) == 0;
+    if (sound && w.texts) {
+      const std::int16_t body = load_i16(record + 18);
+      sound = body >= 0 && offset + static_cast<std::int64_t>(kTextKeySize) + body <= data_length;
     }
+    if (!sound) report(format_text(w.problem, key_text(store, entry).c_str()));
   }
   return true;
 }
@@ -85,23 +96,23 @@ bool walk(KeyedStore& store, Host& host, const Walk& w, int* problems) {
 
 StoreTestResult test_stores(StoreSet& stores, Host& host) {
   StoreTestResult r;
-  const Walk articles{kArticleData,
-                      kArticleIndex,
-                      kArticleEntrySize,
-                      kArticleKeySize,
-                      kArticleRecordSize,
-                      "Probleme mit Artikel Nr: %s",
-                      0};
-  const Walk texts{kTextData,
-                   kTextIndex,
-                   kTextEntrySize,
-                   kTextKeyStringSize,
-                   kTextKeySize,
-                   "Probleme mit Text Nr: %s",
-                   50};
-  if (!walk(stores.articles().keyed(), host, articles, &r.problems) ||
-      !walk(stores.texts().keyed(), host, texts, &r.problems)) {
-    r.cancelled = true;
+  const Walk walks[] = {
+      {&stores.articles().keyed(), kArticleRecordSize, false, "Probleme mit Artikel Nr: %s",
+       "Bitte die Artikel reorganisieren.", 0, 50},
+      {&stores.texts().keyed(), kTextKeySize, true, "Probleme mit Text Nr: %s",
+       "Bitte die Texte reorganisieren.", 50, 50},
+      // The small group stores come last; they have no reorganisation of their own, their
+      // imports build them anew.
+      {&stores.groups().keyed(), kGroupRecordSize, false, "Probleme mit Warengruppe Nr: %s",
+       "Bitte die Warengruppen neu einlesen.", 100, 0},
+      {&stores.discounts().keyed(), kDiscountRecordSize, false, "Probleme mit Rabattgruppe Nr: %s",
+       "Bitte die Rabattgruppen neu einlesen.", 100, 0},
+  };
+  for (const Walk& w : walks) {
+    if (!walk(w, host, &r.problems)) {
+      r.cancelled = true;
+      break;
+    }
   }
   host.show_message(kCaption, "Test beendet !", Icon::warning);
   return r;

@@ -11,7 +11,7 @@ namespace dn {
 ArticleStore::ArticleStore(Env& env, std::string data_dir)
     : store_(env, std::move(data_dir),
              StoreLayout{kArticleIndex, kArticleData, kArticleEntrySize, kArticleKeySize, false,
-                         IndexWrites::at_flush}) {}
+                         IndexWrites::at_flush, true}) {}
 
 bool ArticleStore::article_find(const ArticleRecord& key, std::int32_t* position) {
   char k[kArticleKeySize];

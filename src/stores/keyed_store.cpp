@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "stores/index_shape.h"
 #include "stores/key_order.h"
 #include "stores/records.h"
 
@@ -68,21 +69,24 @@ Status KeyedStore::load_index() {
   s = read_whole_file(env_, index_path(), &bytes);
   if (!s.ok()) return s;
   const std::size_t es = layout_.entry_size;
-  std::int64_t count = 0;
-  if (bytes.size() < 4) {
-    damage_ = Status::error(ErrorKind::damaged, index_path(), 0, "no header");
-  } else {
-    const std::int32_t header = load_i32(bytes.data());
-    const std::int64_t whole = static_cast<std::int64_t>((bytes.size() - 4) / es);
-    if (header < -1) {
+  const IndexShape shape = index_shape(static_cast<std::int64_t>(bytes.size()),
+                                       bytes.size() >= 4 ? load_i32(bytes.data()) : -1, es);
+  const std::int64_t count = shape.valid_entries();
+  damage_ = {};
+  switch (shape.fit) {
+    case IndexShape::Fit::sound:
+      break;
+    case IndexShape::Fit::no_header:
+      damage_ = Status::error(ErrorKind::damaged, index_path(), 0, "no header");
+      break;
+    case IndexShape::Fit::negative_header:
       damage_ = Status::error(ErrorKind::damaged, index_path(), 0, "negative header");
-    } else if (static_cast<std::int64_t>(header) + 1 > whole) {
+      break;
+    case IndexShape::Fit::short_file:
       damage_ = Status::error(ErrorKind::damaged, index_path(), 0, "shorter than its header");
-      count = whole;
-    } else {
-      count = static_cast<std::int64_t>(header) + 1;
-    }
+      break;
   }
+  keep_hidden_ = layout_.keeps_hidden_entries && shape.hides_entries() ? damage_ : Status();
   memo_valid_ = false;
   index_.assign(bytes.data() + 4, static_cast<std::size_t>(count));
   const std::size_t valid_end = 4 + static_cast<std::size_t>(count) * es;
@@ -206,6 +210,7 @@ Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, co
                           std::size_t n2, std::int32_t* position, std::int32_t replace) {
   Status s = refresh();
   if (!s.ok()) return s;
+  if (!keep_hidden_.ok()) return keep_hidden_;
   if (replace > last()) {
     return Status::error(ErrorKind::bad_input, index_path(), 0, "no entry at this position");
   }
@@ -289,6 +294,7 @@ Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, co
 Status KeyedStore::remove(std::int32_t position) {
   Status s = refresh();
   if (!s.ok()) return s;
+  if (!keep_hidden_.ok()) return keep_hidden_;
   if (position < 0 || position >= index_.size()) {
     return Status::error(ErrorKind::bad_input, index_path(), 0, "no entry at this position");
   }
@@ -326,6 +332,7 @@ Status KeyedStore::remove_all() {
   }
   changed_index(0).clear();
   if (writes_each_change()) count_as_written();
+  keep_hidden_ = {};  // emptied on purpose: nothing is left to keep
   if (in_memory_) {
     dirty_ = true;
     return {};
@@ -337,6 +344,7 @@ Status KeyedStore::remove_all() {
 
 Status KeyedStore::flush_index() {
   if (!blocked_.ok()) return blocked_;
+  if (!keep_hidden_.ok()) return keep_hidden_;
   Status s = flush_pending();
   if (!s.ok()) return s;
   settle_tail();

@@ -25,9 +25,12 @@
 // walk ascending offsets, and all reads of a small data file, go through a window kept in
 // memory, so a walk over a million records costs a few hundred reads, not a million.
 //
-// Errors. Every operation that touches a file returns a Status. A damaged index (shorter
-// than its header promises, a header below -1) is loaded as far as it is whole and reported
-// once through damage(); nothing is ever read past a buffer.
+// Errors. Every operation that touches a file returns a Status. A damaged index (no header,
+// a header below -1, shorter than its header promises) is loaded as far as it is whole and
+// reported through damage() until it is loaded sound; nothing is ever read past a buffer.
+// An index that loads empty because its negative header hides entries refuses changes
+// where the layout says so (StoreLayout::keeps_hidden_entries): writing it would bury the
+// entries a reorganisation can still recover.
 //
 // Threads: one thread at a time (the background write is the store's own business).
 #pragma once
@@ -60,6 +63,11 @@ struct StoreLayout {
   std::size_t key_width;   // leading bytes of the entry that form the key
   bool whole_field_keys;   // true: all key bytes compare (a NUL does not end the key)
   IndexWrites writes = IndexWrites::each_change;
+  // An index whose negative header hides entries (index_shape.h): true, every change is
+  // refused until a reorganisation has recovered them (the article and text stores, whose
+  // entries nothing else brings back); false, the next change starts the store anew (the
+  // product-group and discount-group stores, filled again by their imports).
+  bool keeps_hidden_entries = false;
 };
 
 class KeyedStore {
@@ -99,7 +107,8 @@ class KeyedStore {
   // gives false with the Status in *error (when given).
   bool find(const char* key, std::int32_t* position, Status* error = nullptr);
 
-  // Inserts a record: its bytes (part1 followed by part2) go to the end of the data file,
+  // Inserts a record (refused with the damage() Status while hidden entries are kept): its
+  // bytes (part1 followed by part2) go to the end of the data file,
   // or to offset 0 when the store is empty (the data file is then cut to nothing first;
   // in memory mode an index file that still names records is first written emptied, so
   // that no entry ever names a record of the cut file); its entry (key bytes + offset) goes
@@ -110,7 +119,8 @@ class KeyedStore {
                 std::size_t n2, std::int32_t* position, std::int32_t replace = -1);
   // Removes the entry at position (0 <= position <= last()); the record stays as dead space.
   Status remove(std::int32_t position);
-  // Removes every entry: the header becomes -1, the bytes behind it stay.
+  // Removes every entry: the header becomes -1, the bytes behind it stay. Entries hidden by
+  // a damaged header are given up with the rest.
   Status remove_all();
   // Writes the header and all entries of the copy to the index file, and behind them the
   // bytes the store's writes leave there; in memory mode it is a write-back of its own.
@@ -221,6 +231,8 @@ class KeyedStore {
   std::string kept_;
   FileStamp index_stamp_;
   Status damage_;
+  // damage_ while the index hides entries that changes would bury; ok otherwise.
+  Status keep_hidden_;
   Status blocked_;
 
   std::unique_ptr<File> data_;

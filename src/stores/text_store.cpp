@@ -21,7 +21,8 @@ void append_cut(char* buf, std::size_t* len, std::string_view s, std::size_t max
 
 TextStore::TextStore(Env& env, std::string data_dir)
     : store_(env, std::move(data_dir),
-             StoreLayout{kTextIndex, kTextData, kTextEntrySize, kTextKeyStringSize, false}),
+             StoreLayout{kTextIndex, kTextData, kTextEntrySize, kTextKeyStringSize, false,
+                         IndexWrites::each_change, true}),
       text_block_(kTextBufferSize, 0),
       long_text_(kTextBufferSize, 0),
       assembly_(kTextBufferSize, 0) {}

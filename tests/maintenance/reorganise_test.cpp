@@ -218,8 +218,9 @@ TEST(StoreTest, ReportsDamagedEntries) {
   for (const auto& m : host.messages) texts.push_back(m.text);
   EXPECT_EQ(texts, (std::vector<std::string>{
                        "Probleme mit Artikel Nr: x", "Probleme mit Artikel Nr: y",
-                       "Probleme mit Text Nr: {8", "TEXT.IDX ist beschädigt: es fehlen 1 Einträge.",
-                       "Test beendet !"}));
+                       "TEXT.IDX ist beschädigt: es fehlen 1 Einträge. Bitte die Texte "
+                       "reorganisieren.",
+                       "Probleme mit Text Nr: {8", "Test beendet !"}));
   EXPECT_EQ(r.problems, 4);
 }
 

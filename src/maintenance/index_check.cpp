@@ -1,0 +1,38 @@
+#include "maintenance/index_check.h"
+
+#include "platform/messages.h"
+#include "stores/records.h"
+
+namespace dn {
+
+Status read_index_shape(File& index, std::size_t entry_size, IndexShape* out) {
+  std::int64_t length = 0;
+  Status s = index.size(&length);
+  if (!s.ok()) return s;
+  char header[4] = {};
+  if (length >= 4) {
+    s = index.read_exact(0, header, 4);
+    if (!s.ok()) return s;
+  }
+  *out = index_shape(length, load_i32(header), entry_size);
+  return {};
+}
+
+std::string describe_index_damage(const char* index_name, const IndexShape& shape) {
+  switch (shape.fit) {
+    case IndexShape::Fit::sound:
+      break;
+    case IndexShape::Fit::no_header:
+      return format_text("%s ist beschädigt: der Kopf fehlt.", index_name);
+    case IndexShape::Fit::negative_header:
+      return format_text("%s ist beschädigt: der Kopf (%d) passt nicht zur Datei (Einträge: %lld).",
+                         index_name, static_cast<int>(shape.header),
+                         static_cast<long long>(shape.whole_entries));
+    case IndexShape::Fit::short_file:
+      return format_text("%s ist beschädigt: es fehlen %lld Einträge.", index_name,
+                         static_cast<long long>(shape.header + 1 - shape.whole_entries));
+  }
+  return {};
+}
+
+}  // namespace dn

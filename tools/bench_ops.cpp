@@ -162,7 +162,7 @@ bool pick_step_target(StoreSet& stores, ArticleRecord* criteria, std::int32_t* t
     std::vector<ArticleRecord> patterns;
     ArticleRecord record;
     for (std::int32_t p = last; p >= 0 && p > last - kCandidates; --p) {
-      if (!articles.article_read(&record, p, 0)) continue;
+      if (!articles.article_read(&record, p)) continue;
       ArticleRecord c = criteria_of(record, type);
       if (c.text(article_field::short_text1).empty() && c.text(article_field::short_text2).empty())
         continue;

@@ -5,7 +5,6 @@
 
 #include "platform/messages.h"
 #include "stores/article_store.h"
-#include "stores/text_store.h"
 
 namespace dn {
 
@@ -58,12 +57,12 @@ SearchResult search_articles(StoreSet& stores, std::string_view term, SearchOpti
   term = term.substr(0, std::min(term.size(), kSearchTermLength));
   ScanScope scope(stores);
   ArticleStore& articles = stores.articles();
-  TextStore& texts = stores.texts();
   KeyedStore& index = articles.keyed();
   const std::int32_t last = index.last();
   const std::vector<std::string> tokens = split(term, options.any() ? "#" : ", ");
   const int level = options.long_texts ? 2 : options.groups ? 1 : 0;
-  ArticleRecord record;
+  ArticleView view;
+  const ArticleRecord& record = view.record;
 
   for (std::int32_t i = 0; i <= last; ++i) {
     const int percent = walk_percent(i, last + 1);
@@ -81,19 +80,19 @@ SearchResult search_articles(StoreSet& stores, std::string_view term, SearchOpti
         }
       }
       if (!match) continue;
-      if (!articles.article_read(&record, i, 0)) continue;
+      if (!articles.article_read(&view, i, 0)) continue;
     } else {
-      if (!articles.article_read(&record, i, level)) continue;
+      if (!articles.article_read(&view, i, level)) continue;
       const std::string_view fields[] = {
           record.number(),
           record.text(article_field::type),
           record.text(article_field::short_text1),
           record.text(article_field::short_text2),
           record.text(article_field::supplier),
-          options.groups ? articles.product_group_record.name() : std::string_view(),
-          options.groups ? articles.main_group_record.name() : std::string_view(),
-          options.long_texts ? std::string_view(texts.long_text()) : std::string_view(),
-          options.long_texts ? std::string_view(texts.text_block()) : std::string_view(),
+          options.groups ? view.product_group_record.name() : std::string_view(),
+          options.groups ? view.main_group_record.name() : std::string_view(),
+          options.long_texts ? std::string_view(view.long_text) : std::string_view(),
+          options.long_texts ? std::string_view(view.text_block) : std::string_view(),
       };
       for (const std::string& t : tokens) {
         bool found = false;

@@ -43,8 +43,8 @@ struct SearchResult {
 };
 
 // Scans the article store with progress and ESC through the host. The term is taken up to
-// its first 15 characters (Windows-1252). Afterwards the store's lookup results belong to
-// the last article read; the caller reads its current article again to show it.
+// its first 15 characters (Windows-1252). The stores are only read: what the caller shows
+// stays as it is.
 SearchResult search_articles(StoreSet& stores, std::string_view term, SearchOptions options,
                              Host& host);
 

@@ -1,5 +1,6 @@
 #include "shell/clipboard_text.h"
 
+#include "browse/long_text_view.h"
 #include "browse/price_format.h"
 
 namespace dn {
@@ -74,6 +75,11 @@ std::string clipboard_text(const ArticleRecord& article, const PriceSettings& se
 
   out += long_text;
   return out;
+}
+
+std::string clipboard_text(const ArticleView& article, const PriceSettings& settings) {
+  return clipboard_text(article.record, settings,
+                        pane_long_text(article.text_block, article.long_text));
 }
 
 }  // namespace dn

@@ -2,13 +2,12 @@
 
 #include <cstdio>
 
+#include "browse/article_walk.h"
 #include "browse/export_text.h"
 #include "browse/long_text_view.h"
 #include "browse/price_format.h"
-#include "browse/selection.h"
 #include "platform/buffered_file.h"
 #include "platform/messages.h"
-#include "stores/article_store.h"
 
 namespace dn {
 
@@ -66,29 +65,19 @@ ExportResult export_selection(StoreSet& stores, const ArticleRecord& criteria,
   s = out.append(export_header_line().data(), export_header_line().size());
   if (!s.ok()) return failed(s);
 
-  ScanScope scope(stores);
-  ArticleStore& articles = stores.articles();
-  KeyedStore& index = articles.keyed();
-  const std::int32_t last = index.last();
-  const SelectionTest test(criteria);
-  ArticleView view;
-  ArticleRecord& record = view.record;
-  for (std::int32_t i = 0; i <= last; ++i) {
-    const int percent = walk_percent(i, last + 1);
-    if (host.progress_poll(percent)) {
-      result.cancelled = true;
-      break;
-    }
-    if (!test.key_matches(index.entry(i))) continue;
-    if (!index.read_data(index.entry_offset(i), record.bytes.data(), kArticleRecordSize).ok())
-      continue;
-    if (!test.matches(record)) continue;
-    articles.look_up(&view, 2);
-    const std::string line = export_line(view, settings);
-    s = out.append(line.data(), line.size());
-    if (!s.ok()) return failed(s);
-    ++result.articles;
-  }
+  WalkPlan plan;
+  plan.level = 2;
+  plan.progress = &host;
+  const WalkResult walk = walk_articles(stores, SelectionFilter(criteria), plan,
+                                        [&](std::int32_t, const ArticleView& article) {
+                                          const std::string line = export_line(article, settings);
+                                          s = out.append(line.data(), line.size());
+                                          if (!s.ok()) return false;
+                                          ++result.articles;
+                                          return true;
+                                        });
+  if (!s.ok()) return failed(s);
+  result.cancelled = walk.cancelled;
   s = out.flush();
   if (s.ok()) s = file->sync();
   if (!s.ok()) return failed(s);

@@ -1,8 +1,10 @@
-// Walks over the article store: stepping through the selection, the search and the export.
+// Walks over the article store: the walk itself, stepping through the selection, the search
+// and the export.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "browse/article_walk.h"
 #include "browse/export.h"
 #include "browse/export_text.h"
 #include "browse/search.h"
@@ -66,6 +68,77 @@ ArticleRecord criteria(const std::string& number, const std::string& text1 = "")
   c.set_text(article_field::number, number);
   c.set_text(article_field::short_text1, text1);
   return c;
+}
+
+// Five articles 10 ... 50 of types "Typ 10" ... in main group KAB ("Leitungen").
+struct WalkFixture : Fixture {
+  WalkFixture() {
+    add_group("KAB", "Leitungen");
+    for (const char* number : {"10", "20", "30", "40", "50"}) {
+      ArticleRecord r;
+      r.set_text(article_field::number, number);
+      r.set_text(article_field::type, std::string("Typ ") + number);
+      r.set_main_group("KAB");
+      std::int32_t pos = 0;
+      EXPECT_TRUE(stores.articles().article_write(r, &pos, true).ok());
+    }
+  }
+  // The articles visited as number/main-group name@position.
+  std::vector<std::string> visited(const WalkFilter& filter, const WalkPlan& plan,
+                                   std::int32_t stop_at = -1, WalkResult* result = nullptr) {
+    std::vector<std::string> out;
+    WalkResult r =
+        walk_articles(stores, filter, plan, [&](std::int32_t pos, const ArticleView& view) {
+          out.push_back(std::string(view.record.number()) + "/" +
+                        std::string(view.main_group_record.name()) + "@" + std::to_string(pos));
+          return pos != stop_at;
+        });
+    if (result != nullptr) *result = r;
+    return out;
+  }
+};
+
+// The filter's questions: the key first, then the record.
+class NotTwentyNorTyp40 final : public WalkFilter {
+ public:
+  bool key_matches(const char* key) const override { return std::strcmp(key, "20") != 0; }
+  bool record_matches(const ArticleRecord& r) const override {
+    return r.text(article_field::type) != "Typ 40";
+  }
+};
+
+TEST(ArticleWalk, VisitsEitherWayFromAClampedStartAndStopsWhereTheVisitSays) {
+  WalkFixture f;
+  const WalkFilter all;
+  WalkPlan plan;
+  plan.first = -3;
+  EXPECT_EQ(f.visited(all, plan),
+            (std::vector<std::string>{"10/@0", "20/@1", "30/@2", "40/@3", "50/@4"}));
+  plan.level = 1;
+  plan.first = 99;
+  plan.direction = StepDirection::previous;
+  WalkResult r;
+  EXPECT_EQ(f.visited(NotTwentyNorTyp40(), plan, 2, &r),
+            (std::vector<std::string>{"50/Leitungen@4", "30/Leitungen@2"}));
+  EXPECT_EQ(r.stopped_at, 2);
+  EXPECT_FALSE(r.cancelled);
+  plan.first = 5;
+  plan.direction = StepDirection::next;
+  EXPECT_EQ(f.visited(all, plan, -1, &r), std::vector<std::string>{});
+  EXPECT_EQ(r.stopped_at, -1);
+}
+
+TEST(ArticleWalk, PollsAtEveryPositionAndEndsOnEsc) {
+  WalkFixture f;
+  WalkPlan plan;
+  plan.progress = &f.host;
+  WalkResult r;
+  EXPECT_EQ(f.visited(NotTwentyNorTyp40(), plan, -1, &r).size(), 3u);
+  EXPECT_EQ(f.host.progress, (std::vector<int>{20, 40, 60, 80, 100}));
+  f.host.escape_at_call = 7;  // the third position of the next walk
+  EXPECT_EQ(f.visited(WalkFilter(), plan, -1, &r), (std::vector<std::string>{"10/@0", "20/@1"}));
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_EQ(r.stopped_at, -1);
 }
 
 TEST(Step, WalksMatchesOnlyAndStopsAtBothEnds) {

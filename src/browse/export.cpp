@@ -76,8 +76,9 @@ ExportResult export_selection(StoreSet& stores, const ArticleRecord& criteria,
                                           ++result.articles;
                                           return true;
                                         });
-  if (!s.ok()) return failed(s);
   result.cancelled = walk.cancelled;
+  result.unreadable = walk.unreadable;
+  if (!s.ok()) return failed(s);
   s = out.flush();
   if (s.ok()) s = file->sync();
   if (!s.ok()) return failed(s);

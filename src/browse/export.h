@@ -21,6 +21,9 @@ struct ExportResult {
   std::int64_t articles = 0;  // lines written below the header
   bool cancelled = false;     // ESC: the file holds the lines written so far
   Status failure;             // the file could not be created or written
+  // Selected articles left out because their record could not be read (WalkResult); every
+  // readable one is in the file all the same.
+  std::int64_t unreadable = 0;
 };
 
 // Creates (or empties) `path` and writes the export into it. A write that fails (disk full,

@@ -121,6 +121,7 @@ SearchResult search_articles(StoreSet& stores, std::string_view term, SearchOpti
                       return !result.limit_reached();
                     });
   result.cancelled = walk.cancelled;
+  result.unreadable = walk.unreadable;
   return result;
 }
 

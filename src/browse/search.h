@@ -39,6 +39,8 @@ struct SearchHit {
 struct SearchResult {
   std::vector<SearchHit> hits;  // in index order
   bool cancelled = false;       // ESC during the scan
+  // Articles passed over because their record could not be read (WalkResult).
+  std::int64_t unreadable = 0;
   bool limit_reached() const { return hits.size() >= static_cast<std::size_t>(kSearchLimit); }
 };
 

@@ -13,6 +13,7 @@
 #include "stores/article_store.h"
 #include "stores/group_store.h"
 #include "stores/text_store.h"
+#include "support/damaged_store.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 
@@ -139,6 +140,69 @@ TEST(ArticleWalk, PollsAtEveryPositionAndEndsOnEsc) {
   EXPECT_EQ(f.visited(WalkFilter(), plan, -1, &r), (std::vector<std::string>{"10/@0", "20/@1"}));
   EXPECT_TRUE(r.cancelled);
   EXPECT_EQ(r.stopped_at, -1);
+}
+
+// Kabel 10, 20 (offset past the end of ARTIKEL.DAT), 30 (short read) and 40, written byte by
+// byte before the stores are opened.
+struct DamagedFixture {
+  TempDir dir;
+  RecordingHost host;
+  StoreSet stores{posix_env(), dir.path()};  // opened once the files are written
+  DamagedFixture() {
+    test::write_article_store(dir, {{"10", "Kabel A"},
+                                    {"20", "Kabel B", test::ArticleBytes::past_end},
+                                    {"30", "Kabel C", test::ArticleBytes::short_read},
+                                    {"40", "Kabel D"}});
+    EXPECT_TRUE(stores.open_stores().ok());
+  }
+};
+
+TEST(ArticleWalk, CountsTheRecordsItCannotReadAndGoesOn) {
+  DamagedFixture f;
+  std::vector<std::int32_t> visited;
+  auto visit = [&](std::int32_t pos, const ArticleView&) {
+    visited.push_back(pos);
+    return true;
+  };
+  WalkResult r = walk_articles(f.stores, WalkFilter(), WalkPlan(), visit);
+  EXPECT_EQ(visited, (std::vector<std::int32_t>{0, 3}));
+  EXPECT_EQ(r.unreadable, 2);
+  EXPECT_EQ(r.first_unreadable.kind(), ErrorKind::damaged);
+  // A record excluded by its number on the index key is never read, so never missed.
+  ArticleRecord not_twenty;
+  not_twenty.set_text(article_field::number, "#2");
+  r = walk_articles(f.stores, SelectionFilter(not_twenty), WalkPlan(), visit);
+  EXPECT_EQ(r.unreadable, 1);
+}
+
+TEST(ArticleWalk, SteppingSearchAndExportReportWhatTheyPassOver) {
+  DamagedFixture f;
+  const ArticleRecord all = criteria(std::string(no_selection_pattern));
+  std::int32_t pos = 0;
+  std::int64_t unreadable = -1;
+  ASSERT_TRUE(step_to_match(f.stores, all, &pos, StepDirection::next, &unreadable));
+  EXPECT_EQ(pos, 3);
+  EXPECT_EQ(unreadable, 2);
+  ASSERT_TRUE(step_to_match(f.stores, all, &pos, StepDirection::previous, &unreadable));
+  EXPECT_EQ(pos, 0);
+  EXPECT_EQ(unreadable, 2);
+  EXPECT_FALSE(step_to_match(f.stores, all, &pos, StepDirection::previous, &unreadable));
+  EXPECT_EQ(unreadable, 0);
+
+  SearchResult found = search_articles(f.stores, "kabel", {true, false, false}, f.host);
+  ASSERT_EQ(found.hits.size(), 2u);
+  EXPECT_EQ(found.hits[1].entry, "40, Kabel D");
+  EXPECT_EQ(found.unreadable, 2);
+
+  ExportResult exported =
+      export_selection(f.stores, all, PriceSettings{}, f.dir.file("e.txt"), f.host);
+  EXPECT_TRUE(exported.failure.ok());
+  EXPECT_EQ(exported.articles, 2);
+  EXPECT_EQ(exported.unreadable, 2);
+  const std::string file = f.dir.read("e.txt");
+  EXPECT_NE(file.find("\r\n10\tKabel A\t"), std::string::npos);
+  EXPECT_NE(file.find("\r\n40\tKabel D\t"), std::string::npos);
+  EXPECT_TRUE(f.host.messages.empty());
 }
 
 TEST(Step, WalksMatchesOnlyAndStopsAtBothEnds) {

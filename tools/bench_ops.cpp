@@ -172,7 +172,7 @@ bool pick_step_target(StoreSet& stores, ArticleRecord* criteria, std::int32_t* t
       tests.emplace_back(c);
     }
     std::vector<int> counts(tests.size(), 0);
-    walk_articles(stores, WalkFilter(), WalkPlan(), [&](std::int32_t, const ArticleView& a) {
+    walk_articles(stores, EveryArticle(), WalkPlan(), [&](std::int32_t, const ArticleView& a) {
       for (std::size_t t = 0; t < tests.size(); ++t) {
         if (tests[t].matches(a.record)) ++counts[t];
       }

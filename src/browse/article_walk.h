@@ -22,12 +22,14 @@
 // own, valid during the call; copy it to keep it.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 
 #include "browse/selection.h"
 #include "platform/host.h"
 #include "platform/status.h"
+#include "stores/article_store.h"
 #include "stores/article_view.h"
 #include "stores/records.h"
 #include "stores/store_set.h"
@@ -35,15 +37,6 @@
 namespace dn {
 
 enum class StepDirection { next, previous };
-
-// What a walk asks of each article, the cheaper question first. Both default to passing.
-class WalkFilter {
- public:
-  virtual ~WalkFilter() = default;
-  // `key`: the 16 key bytes of the index entry.
-  virtual bool key_matches(const char* key) const;
-  virtual bool record_matches(const ArticleRecord& record) const;
-};
 
 struct WalkPlan {
   // The first position looked at; the walk clamps it to the store.
@@ -65,22 +58,78 @@ struct WalkResult {
   Status first_unreadable;
 };
 
-// Returns false to end the walk.
-using WalkVisit = std::function<bool(std::int32_t position, const ArticleView& article)>;
+// What a walk asks of each article, the cheaper question first: a type with
+//   bool key_matches(const char* key) const;  // the 16 key bytes of the index entry
+//   bool record_matches(const ArticleRecord& record) const;  // the bare record
+// The walk is a template on it, so that the tests are made inline at every position.
+template <class F>
+concept WalkFilter = requires(const F& f, const char* key, const ArticleRecord& record) {
+  { f.key_matches(key) } -> std::convertible_to<bool>;
+  { f.record_matches(record) } -> std::convertible_to<bool>;
+};
 
-WalkResult walk_articles(StoreSet& stores, const WalkFilter& filter, const WalkPlan& plan,
-                         const WalkVisit& visit);
+// Every article passes.
+struct EveryArticle {
+  bool key_matches(const char*) const { return true; }
+  bool record_matches(const ArticleRecord&) const { return true; }
+};
 
-// The selection criteria as a filter: the article-number pattern on the key, then all five
-// patterns on the record (selection.h).
-class SelectionFilter final : public WalkFilter {
+// The selection criteria: the article-number pattern on the key, then all five patterns on
+// the record (selection.h).
+class SelectionFilter {
  public:
   explicit SelectionFilter(const ArticleRecord& criteria) : test_(criteria) {}
-  bool key_matches(const char* key) const override { return test_.key_matches(key); }
-  bool record_matches(const ArticleRecord& record) const override { return test_.matches(record); }
+  bool key_matches(const char* key) const { return test_.key_matches(key); }
+  bool record_matches(const ArticleRecord& record) const { return test_.matches(record); }
 
  private:
   SelectionTest test_;
 };
+
+// Returns false to end the walk.
+using WalkVisit = std::function<bool(std::int32_t position, const ArticleView& article)>;
+
+// The pieces of the walk that need no filter (article_walk.cpp).
+namespace walk_detail {
+// The positions of a walk: `count` of them from `first`, `step` apart.
+struct Range {
+  std::int32_t first = 0;
+  std::int32_t step = 1;
+  std::int64_t count = 0;
+};
+Range range(const WalkPlan& plan, std::int32_t last);
+// Reads the record at `position` into *record; false, counted in *result, when it cannot
+// be read.
+bool read_record(KeyedStore& index, std::int32_t position, ArticleRecord* record,
+                 WalkResult* result);
+}  // namespace walk_detail
+
+// The walk described at the top of this file.
+template <WalkFilter Filter>
+WalkResult walk_articles(StoreSet& stores, const Filter& filter, const WalkPlan& plan,
+                         const WalkVisit& visit) {
+  WalkResult result;
+  ScanScope scope(stores);
+  ArticleStore& articles = stores.articles();
+  KeyedStore& index = articles.keyed();
+  const walk_detail::Range range = walk_detail::range(plan, index.last());
+  ArticleView view;
+  std::int32_t i = range.first;
+  for (std::int64_t done = 0; done < range.count; ++done, i += range.step) {
+    if (plan.progress != nullptr && plan.progress->progress_poll(walk_percent(done, range.count))) {
+      result.cancelled = true;
+      break;
+    }
+    if (!filter.key_matches(index.entry(i))) continue;
+    if (!walk_detail::read_record(index, i, &view.record, &result)) continue;
+    if (!filter.record_matches(view.record)) continue;
+    articles.look_up(&view, plan.level);
+    if (!visit(i, view)) {
+      result.stopped_at = i;
+      break;
+    }
+  }
+  return result;
+}
 
 }  // namespace dn

@@ -67,13 +67,17 @@ bool every_token_found(const std::vector<std::string>& tokens,
 }
 
 // The search without options: every token in the article number of the index entry.
-class NumberTokens final : public WalkFilter {
+class NumberTokens {
  public:
   explicit NumberTokens(const std::vector<std::string>& tokens) : tokens_(tokens) {}
-  bool key_matches(const char* key) const override {
+  bool key_matches(const char* key) const {
     const std::string_view number = field_text(key, kArticleKeySize);
-    return every_token_found(tokens_, {&number, 1});
+    for (const std::string& t : tokens_) {
+      if (!contains_upper(number, t)) return false;
+    }
+    return true;
   }
+  bool record_matches(const ArticleRecord&) const { return true; }
 
  private:
   const std::vector<std::string>& tokens_;
@@ -104,22 +108,20 @@ SearchResult search_articles(StoreSet& stores, std::string_view term, SearchOpti
   SearchResult result;
   term = term.substr(0, std::min(term.size(), kSearchTermLength));
   const std::vector<std::string> tokens = split(term, options.any() ? "#" : ", ");
-  // Without options the number on the index key decides and no lookup is needed.
-  const NumberTokens number_tokens(tokens);
-  const WalkFilter every_article;
   WalkPlan plan;
   plan.level = options.long_texts ? 2 : options.groups ? 1 : 0;
   plan.progress = &host;
-  const WalkResult walk =
-      walk_articles(stores, options.any() ? every_article : number_tokens, plan,
-                    [&](std::int32_t position, const ArticleView& view) {
-                      if (options.any() && !fields_hold_tokens(view, options, tokens)) return true;
-                      std::string entry(view.record.number());
-                      entry += ", ";
-                      entry += view.record.text(article_field::type);
-                      result.hits.push_back({std::move(entry), position});
-                      return !result.limit_reached();
-                    });
+  auto take = [&](std::int32_t position, const ArticleView& view) {
+    if (options.any() && !fields_hold_tokens(view, options, tokens)) return true;
+    std::string entry(view.record.number());
+    entry += ", ";
+    entry += view.record.text(article_field::type);
+    result.hits.push_back({std::move(entry), position});
+    return !result.limit_reached();
+  };
+  // Without options the number on the index key decides and no lookup is needed.
+  const WalkResult walk = options.any() ? walk_articles(stores, EveryArticle(), plan, take)
+                                        : walk_articles(stores, NumberTokens(tokens), plan, take);
   result.cancelled = walk.cancelled;
   result.unreadable = walk.unreadable;
   return result;

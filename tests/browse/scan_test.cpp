@@ -85,7 +85,8 @@ struct WalkFixture : Fixture {
     }
   }
   // The articles visited as number/main-group name@position.
-  std::vector<std::string> visited(const WalkFilter& filter, const WalkPlan& plan,
+  template <WalkFilter Filter>
+  std::vector<std::string> visited(const Filter& filter, const WalkPlan& plan,
                                    std::int32_t stop_at = -1, WalkResult* result = nullptr) {
     std::vector<std::string> out;
     WalkResult r =
@@ -100,17 +101,16 @@ struct WalkFixture : Fixture {
 };
 
 // The filter's questions: the key first, then the record.
-class NotTwentyNorTyp40 final : public WalkFilter {
- public:
-  bool key_matches(const char* key) const override { return std::strcmp(key, "20") != 0; }
-  bool record_matches(const ArticleRecord& r) const override {
+struct NotTwentyNorTyp40 {
+  bool key_matches(const char* key) const { return std::strcmp(key, "20") != 0; }
+  bool record_matches(const ArticleRecord& r) const {
     return r.text(article_field::type) != "Typ 40";
   }
 };
 
 TEST(ArticleWalk, VisitsEitherWayFromAClampedStartAndStopsWhereTheVisitSays) {
   WalkFixture f;
-  const WalkFilter all;
+  const EveryArticle all;
   WalkPlan plan;
   plan.first = -3;
   EXPECT_EQ(f.visited(all, plan),
@@ -137,7 +137,7 @@ TEST(ArticleWalk, PollsAtEveryPositionAndEndsOnEsc) {
   EXPECT_EQ(f.visited(NotTwentyNorTyp40(), plan, -1, &r).size(), 3u);
   EXPECT_EQ(f.host.progress, (std::vector<int>{20, 40, 60, 80, 100}));
   f.host.escape_at_call = 7;  // the third position of the next walk
-  EXPECT_EQ(f.visited(WalkFilter(), plan, -1, &r), (std::vector<std::string>{"10/@0", "20/@1"}));
+  EXPECT_EQ(f.visited(EveryArticle(), plan, -1, &r), (std::vector<std::string>{"10/@0", "20/@1"}));
   EXPECT_TRUE(r.cancelled);
   EXPECT_EQ(r.stopped_at, -1);
 }
@@ -164,7 +164,7 @@ TEST(ArticleWalk, CountsTheRecordsItCannotReadAndGoesOn) {
     visited.push_back(pos);
     return true;
   };
-  WalkResult r = walk_articles(f.stores, WalkFilter(), WalkPlan(), visit);
+  WalkResult r = walk_articles(f.stores, EveryArticle(), WalkPlan(), visit);
   EXPECT_EQ(visited, (std::vector<std::int32_t>{0, 3}));
   EXPECT_EQ(r.unreadable, 2);
   EXPECT_EQ(r.first_unreadable.kind(), ErrorKind::damaged);

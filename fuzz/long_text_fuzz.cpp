@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)texts.text_write(key, &pos, true);
   }
   const std::size_t n = std::min(stored.size(), kTextBufferSize - 2);
-  const std::string shown = texts.assemble_long_text(stored.substr(0, n));
+  std::string shown;
+  texts.assemble_long_text(stored.substr(0, n), &shown);
   if (shown.size() >= kTextBufferSize || shown.find('\0') != std::string::npos) std::abort();
   return 0;
 }

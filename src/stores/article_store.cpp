@@ -72,10 +72,9 @@ void ArticleStore::look_up_texts(ArticleView* view) {
   std::int32_t pos = 0;
   if (rec.has_own_text() != 0) {
     key.set(kOwnTextMarker, field_text(rec.bytes.data(), 15));
-    if (texts_->text_find(key, &pos) && texts_->text_read(&stored, pos, &view->long_text) &&
-        !view->long_text.empty()) {
-      view->long_text = texts_->assemble_long_text(view->long_text);
-    }
+    std::string own;  // the text as stored, a chain of segments
+    if (texts_->text_find(key, &pos) && texts_->text_read(&stored, pos, &own) && !own.empty())
+      texts_->assemble_long_text(own, &view->long_text);
   }
   const std::string_view long_text_key = rec.text(article_field::long_text_key);
   if (!long_text_key.empty()) {

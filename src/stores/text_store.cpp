@@ -148,9 +148,10 @@ void fill_insert_fields(char* text, std::string_view values) {
   }
 }
 
-std::string TextStore::assemble_long_text(std::string_view stored) {
+void TextStore::assemble_long_text(std::string_view stored, std::string* shown) {
   stored = stored.substr(0, stored.find('\0'));
-  std::string out;
+  std::string& out = *shown;
+  out.clear();
   std::string block;       // the pending insert text (or a text block just read)
   std::string remembered;  // key string of the pending insert text
 
@@ -211,7 +212,6 @@ std::string TextStore::assemble_long_text(std::string_view stored) {
     }
   }
   append_pending();
-  return out;
 }
 
 }  // namespace dn

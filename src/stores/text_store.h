@@ -58,8 +58,9 @@ class TextStore {
   // The text that is shown for an article's stored long text (up to its first NUL): its
   // "~"-ended segments expanded, "}" free lines (at most 43 characters each), "{" text
   // blocks, "|" insert texts filled from the value segment behind them. Texts named but not
-  // stored are left out; the result is cut at kTextBufferSize - 1 characters.
-  std::string assemble_long_text(std::string_view stored);
+  // stored are left out; the result is cut at kTextBufferSize - 1 characters. *shown
+  // (which must not hold `stored`) is replaced; its memory is reused.
+  void assemble_long_text(std::string_view stored, std::string* shown);
 
   char* text_block() { return text_block_.data(); }
   const char* text_block() const { return text_block_.data(); }

@@ -26,7 +26,11 @@ struct Fixture {
     std::int32_t pos = 0;
     ASSERT_TRUE(store.text_write(key, &pos, true).ok());
   }
-  std::string assemble(const std::string& stored) { return store.assemble_long_text(stored); }
+  std::string assemble(const std::string& stored) {
+    std::string shown = "alt";
+    store.assemble_long_text(stored, &shown);
+    return shown;
+  }
 };
 
 TEST(TextStore, AssemblesLongTexts) {

@@ -2,7 +2,9 @@
 // copied into a new data file (dropping dead space and every entry that does not lead to a
 // record carrying its key), the new index is sorted, and the copy is put in place of the
 // store (stores/store_swap.h). ESC or a failure leaves the store files byte for byte as
-// they were.
+// they were. An index header that does not fit its file is reported and mended: the copy
+// takes the entries the file holds as far as they lead to sound records (behind a negative
+// header every whole entry, a repeated one once), so a damaged store becomes a sound one.
 //
 // Threads: one thread; the stores must not be used by anybody else meanwhile.
 #pragma once

@@ -101,8 +101,8 @@ StoreTestResult test_stores(StoreSet& stores, Host& host) {
        "Bitte die Artikel reorganisieren.", 0, 50},
       {&stores.texts().keyed(), kTextKeySize, true, "Probleme mit Text Nr: %s",
        "Bitte die Texte reorganisieren.", 50, 50},
-      // The small group stores come last; they have no reorganisation of their own, their
-      // imports build them anew.
+      // The small group stores come last. They have no reorganisation: importing their
+      // file again mends them.
       {&stores.groups().keyed(), kGroupRecordSize, false, "Probleme mit Warengruppe Nr: %s",
        "Bitte die Warengruppen neu einlesen.", 100, 0},
       {&stores.discounts().keyed(), kDiscountRecordSize, false, "Probleme mit Rabattgruppe Nr: %s",

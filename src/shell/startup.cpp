@@ -1,8 +1,38 @@
 #include "shell/startup.h"
 
 #include "platform/messages.h"
+#include "stores/article_store.h"
+#include "stores/discount_store.h"
+#include "stores/group_store.h"
+#include "stores/text_store.h"
 
 namespace dn {
+
+namespace {
+
+// The sentence on the first damaged index a start found, with what mends it: the article
+// and text stores are tested and reorganised; the group stores have no reorganisation,
+// importing their file again builds them anew.
+std::string store_damage_text(StoreSet& stores) {
+  struct Found {
+    const Status& damage;
+    const char* again;  // null: tested and reorganised
+  };
+  const Found order[] = {
+      {stores.articles().keyed().damage(), nullptr},
+      {stores.discounts().keyed().damage(), "Bitte die Rabattgruppen neu einlesen."},
+      {stores.texts().keyed().damage(), nullptr},
+      {stores.groups().keyed().damage(), "Bitte die Warengruppen neu einlesen."},
+  };
+  for (const Found& f : order) {
+    if (f.damage.ok()) continue;
+    if (f.again == nullptr) return describe_failure(f.damage);
+    return format_text("%s ist beschädigt. %s", f.damage.file().c_str(), f.again);
+  }
+  return {};
+}
+
+}  // namespace
 
 Session::Session(Env& env) : env_(env) {}
 
@@ -32,7 +62,7 @@ StartResult Session::start(const std::string& lock_path) {
     return StartResult::failed;
   }
   // A damaged index is loaded as far as it is whole: the program starts and says so.
-  if (!stores_->damage().ok()) damage_text_ = describe_failure(stores_->damage());
+  damage_text_ = store_damage_text(*stores_);
   Config cfg = config();
   prices.copper_price = cfg.load_copper_price();
   prices.markup_factor = cfg.load_markup_factor();

@@ -50,7 +50,8 @@ class Session {
   StartResult start(const std::string& lock_path);
   const std::string& failure_text() const { return failure_text_; }
   // After a `ready` start: one German sentence when a store index was found damaged (it
-  // was loaded as far as it is whole), else empty.
+  // was loaded as far as it is whole), naming the first one and what mends it (testing and
+  // reorganising; for the product and discount groups, importing them again); else empty.
   const std::string& damage_text() const { return damage_text_; }
 
   Env& env() { return env_; }

@@ -103,6 +103,49 @@ TEST(Reorganise, DropsMismatchedAndMissingEntriesWithTheirMessages) {
   EXPECT_EQ(dir.read("ARTIKEL.DAT").size(), 302u);
 }
 
+// Behind a negative header every whole entry is a candidate: a slot that repeats an entry
+// (left behind by a removal) is taken once, a cut-off one not at all. Without a header,
+// the store becomes a sound empty one.
+TEST(Reorganise, AHeaderThatDoesNotFitIsMended) {
+  TempDir dir;
+  std::string dat;
+  for (const char* n : {"3", "1", "2"}) {
+    const ArticleRecord r = article(n);
+    dat.append(r.bytes.begin(), r.bytes.end());
+  }
+  auto entry = [](const char* key, int offset) {
+    return std::string(key) + std::string(15, '\0') + le32(offset);
+  };
+  dir.write("ARTIKEL.DAT", dat);
+  dir.write("ARTIKEL.IDX", le32(-2) + entry("1", 302) + entry("2", 604) + entry("3", 0) +
+                               entry("3", 0) + entry("2", 604).substr(0, 12));
+  StoreSet stores(posix_env(), dir.path());
+  ASSERT_TRUE(stores.open_stores().ok());
+  RecordingHost host;
+  ReorganiseResult r = reorganise_articles(stores, host, false);
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.dropped, 0);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text,
+            "ARTIKEL.IDX ist beschädigt: der Kopf (-2) passt nicht zur Datei (Einträge: 4). Die "
+            "lesbaren Einträge werden übernommen.");
+  EXPECT_EQ(dir.read("ARTIKEL.IDX"), le32(2) + entry("1", 0) + entry("2", 302) + entry("3", 604));
+  EXPECT_EQ(dir.read("ARTIKEL.DAT").size(), 3u * 302u);
+  EXPECT_EQ(stores.articles().article_last(), 2);
+  EXPECT_TRUE(stores.articles().keyed().damage().ok());
+
+  dir.write("TEXT.IDX", std::string("\x01\x00", 2));
+  dir.write("TEXT.DAT", "left over");
+  StoreSet again(posix_env(), dir.path());
+  ASSERT_TRUE(again.open_stores().ok());
+  EXPECT_EQ(reorganise_texts(again, host, false).result, 1);
+  EXPECT_EQ(host.messages.back().text,
+            "TEXT.IDX ist beschädigt: der Kopf fehlt. Die lesbaren Einträge werden übernommen.");
+  EXPECT_EQ(dir.read("TEXT.IDX"), le32(-1));
+  EXPECT_EQ(dir.read("TEXT.DAT"), "");
+  EXPECT_TRUE(again.texts().keyed().damage().ok());
+}
+
 TEST(Reorganise, EscNoAndEmptyStoreLeaveTheFilesAlone) {
   Fixture f;
   f.insert_articles(300);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "browse/export.h"
@@ -14,6 +15,7 @@
 #include "stores/article_store.h"
 #include "stores/store_set.h"
 #include "support/damaged_store.h"
+#include "support/store_view.h"
 #include "support/temp_dir.h"
 
 namespace dn {
@@ -210,6 +212,146 @@ TEST_F(Options, ExportAndSearchSayHowManyArticlesCouldNotBeRead) {
   EXPECT_EQ(o.exit_code, 0);
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(data_.read("out.txt"), exported);
+}
+
+// A header of -5 hides the entries behind it from every reader. The start says so, the
+// store test reports the header and every unreadable entry the file holds and ends with 1,
+// an import is refused (writing the index would bury the entries), and the reorganisation
+// takes every readable entry into a sound store that the test then passes.
+TEST_F(Options, ANegativeHeaderIsReportedAndMendedByTheReorganisation) {
+  test::write_article_store(
+      data_,
+      {{"100", "Kabel NYM"}, {"200", "Kabel alt", test::ArticleBytes::past_end}, {"300", "Dose"}},
+      -5);
+  test::write_text_store(data_, {{'{', "7", "Block sieben"}, {'}', "100", "Eigener Text"}}, -5);
+  const std::string idx = data_.read("ARTIKEL.IDX"), dat = data_.read("ARTIKEL.DAT");
+  const std::string at_start =
+      data_.file("ARTIKEL.IDX") + " ist beschädigt. Bitte die Dateien testen und reorganisieren.\n";
+  Outcome o = run({"--test"});
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_EQ(o.err, at_start +
+                       "ARTIKEL.IDX ist beschädigt: der Kopf (-5) passt nicht zur Datei "
+                       "(Einträge: 3). Bitte die Artikel reorganisieren.\n"
+                       "Probleme mit Artikel Nr: 200\n"
+                       "TEXT.IDX ist beschädigt: der Kopf (-5) passt nicht zur Datei "
+                       "(Einträge: 2). Bitte die Texte reorganisieren.\n"
+                       "Test beendet !\n");
+
+  data_.write("DATANORM.001", "A;N;4711;;Leuchte;;1;;Stck;10000;\r\n");
+  o = run({"3", "DATANORM.001"});
+  EXPECT_EQ(o.exit_code, 2);
+  EXPECT_NE(o.err.find(at_start), std::string::npos) << o.err;
+  EXPECT_TRUE(data_.read("ARTIKEL.IDX") == idx);
+  EXPECT_TRUE(data_.read("ARTIKEL.DAT") == dat);
+
+  o = run({"--reorganise", "artikel"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.err, at_start +
+                       "ARTIKEL.IDX ist beschädigt: der Kopf (-5) passt nicht zur Datei "
+                       "(Einträge: 3). Die lesbaren Einträge werden übernommen.\n"
+                       "Artikel 200 nicht vorhanden !\n");
+  o = run({"--reorganise", "texte"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.err, data_.file("TEXT.IDX") +
+                       " ist beschädigt. Bitte die Dateien testen und reorganisieren.\n"
+                       "TEXT.IDX ist beschädigt: der Kopf (-5) passt nicht zur Datei "
+                       "(Einträge: 2). Die lesbaren Einträge werden übernommen.\n");
+  o = run({"--test"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.err, "Test beendet !\n");
+  auto entry = [](const char* number, int offset) {
+    return std::string(number) + std::string(16 - std::strlen(number), '\0') + test::le32(offset);
+  };
+  EXPECT_EQ(data_.read("ARTIKEL.IDX"), test::le32(1) + entry("100", 0) + entry("300", 302));
+  {
+    test::StoreView view(data_.path());
+    EXPECT_EQ(view.numbers(), (std::vector<std::string>{"100", "300"}));
+    EXPECT_EQ(view.article("300")->text(article_field::type), "Dose");
+    EXPECT_EQ(view.text('{', "7"), "Block sieben");
+    EXPECT_EQ(view.text('}', "100"), "Eigener Text");
+  }
+  EXPECT_EQ(run({"3", "DATANORM.001"}).exit_code, 0);
+}
+
+// The product-group and discount-group stores have no reorganisation: the test reports a
+// header that does not fit, and importing the file again mends the store.
+TEST_F(Options, DamagedGroupHeadersAreReportedAndMendedByTheirImports) {
+  std::string group(56, '\0');
+  group.replace(0, 3, "110");
+  group.replace(14, 9, "Leitungen");
+  data_.write("WARENGR.DAT", group);
+  data_.write("WARENGR.IDX", test::le32(-3) + group.substr(0, 14) + test::le32(0));
+  std::string discount(52, '\0');
+  discount.replace(0, 3, "RG1");
+  data_.write("RABATT.DAT", discount);
+  data_.write("RABATT.IDX", test::le32(2) + std::string("RG1\0\0\0", 6) + test::le32(0));
+  Outcome o = run({"--test"});
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_EQ(o.err, data_.file("RABATT.IDX") +
+                       " ist beschädigt. Bitte die Rabattgruppen neu einlesen.\n"
+                       "WARENGR.IDX ist beschädigt: der Kopf (-3) passt nicht zur Datei "
+                       "(Einträge: 1). Bitte die Warengruppen neu einlesen.\n"
+                       "RABATT.IDX ist beschädigt: es fehlen 2 Einträge. Bitte die "
+                       "Rabattgruppen neu einlesen.\n"
+                       "Test beendet !\n");
+  data_.write("DATANORM.WRG", "S;N;110;Leitungen;\r\nS;N;120;Rohre;\r\n");
+  data_.write("DATANORM.RAB", "R;N;RG2;1;2500;Rabattgruppe 2;\r\n");
+  EXPECT_EQ(run({"1", "DATANORM.WRG"}).exit_code, 0);
+  EXPECT_EQ(run({"2", "DATANORM.RAB"}).exit_code, 0);
+  o = run({"--test"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.err, "Test beendet !\n");
+  test::StoreView view(data_.path());
+  EXPECT_EQ(view.groups().size(), 2u);
+  ASSERT_EQ(view.discounts().size(), 2u);  // the unattended import adds to what was readable
+  EXPECT_EQ(view.discounts()[0].group(), "RG1");
+}
+
+// Bad entries one behind the other, of every kind: each is reported, none hides the next,
+// and the reorganisations keep exactly the readable ones.
+TEST_F(Options, TheStoreTestReportsEveryBadEntry) {
+  test::write_article_store(data_, {{"100", "Kabel", test::ArticleBytes::past_end},
+                                    {"200", "Dose"},
+                                    {"300", "Rohr", test::ArticleBytes::negative},
+                                    {"400", "Muffe", test::ArticleBytes::short_read},
+                                    {"500", "Schelle"},
+                                    {"600", "Bogen", test::ArticleBytes::negative}});
+  std::string dat = data_.read("ARTIKEL.DAT");
+  dat.replace(302, 3, "555");  // the record of 500 carries another number
+  data_.write("ARTIKEL.DAT", dat);
+  test::write_text_store(data_, {{'{', "1", "eins", test::TextBytes::negative},
+                                 {'{', "2", "zwei"},
+                                 {'{', "3", "drei", test::TextBytes::negative},
+                                 {'{', "4", "vier", test::TextBytes::past_end},
+                                 {'{', "5", "fünf"}});
+  std::string text = data_.read("TEXT.DAT");
+  data_.write("TEXT.DAT", text.substr(0, text.size() - 2));  // the body of 5 runs over the end
+  Outcome o = run({"--test"});
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_EQ(o.err,
+            "Probleme mit Artikel Nr: 100\nProbleme mit Artikel Nr: 300\n"
+            "Probleme mit Artikel Nr: 400\nProbleme mit Artikel Nr: 500\n"
+            "Probleme mit Artikel Nr: 600\n"
+            "Probleme mit Text Nr: {1\nProbleme mit Text Nr: {3\nProbleme mit Text Nr: {4\n"
+            "Probleme mit Text Nr: {5\nTest beendet !\n");
+  o = run({"--reorganise", "artikel"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.err,
+            "Artikel 100 nicht vorhanden !\nArtikel 300 nicht vorhanden !\n"
+            "Artikel 400 nicht vorhanden !\nArtikel 555 bzw.\n500 wird nicht übernommen !\n"
+            "Artikel 600 nicht vorhanden !\n");
+  o = run({"--reorganise", "texte"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.err,
+            "Text {1 nicht vorhanden !\nText {3 nicht vorhanden !\nText {4 nicht vorhanden !\n"
+            "Text {5 nicht vorhanden !\n");
+  o = run({"--test"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.err, "Test beendet !\n");
+  test::StoreView view(data_.path());
+  EXPECT_EQ(view.numbers(), std::vector<std::string>{"200"});
+  EXPECT_EQ(view.text_count(), 1);
+  EXPECT_EQ(view.text('{', "2"), "zwei");
 }
 
 TEST_F(EndToEnd, AnArticleFileIsImportedWithoutADisplay) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -353,6 +354,40 @@ TEST(ArticleStore, DamagedIndexIsLoadedAsFarAsItIsWholeAndReported) {
   EXPECT_FALSE(store.article_read(&r, 0));
   EXPECT_EQ(r.number(), "untouched");
   EXPECT_EQ(store.last_error().kind(), ErrorKind::damaged);
+}
+
+// A negative header with entries behind it: the article store, whose entries only a
+// reorganisation brings back, refuses every change (in either mode) and leaves its files
+// as they are; the product-group store, which its import fills again, starts anew.
+TEST(ArticleStore, AnIndexWhoseHeaderHidesEntriesRefusesChanges) {
+  TempDir dir;
+  const ArticleRecord one = article("1");
+  const std::string idx = le32(-7) + "1" + std::string(15, '\0') + le32(0);
+  const std::string dat(one.bytes.begin(), one.bytes.end());
+  dir.write("ARTIKEL.IDX", idx);
+  dir.write("ARTIKEL.DAT", dat);
+  ArticleStore store(posix_env(), dir.path());
+  ASSERT_TRUE(store.open().ok());
+  EXPECT_EQ(store.article_last(), -1);
+  for (bool in_memory : {false, true}) {
+    store.set_article_index_in_memory(in_memory);
+    std::int32_t pos = 0;
+    EXPECT_EQ(store.article_write(article("2"), &pos, true).kind(), ErrorKind::damaged);
+    EXPECT_EQ(store.article_flush_index().kind(), ErrorKind::damaged);
+  }
+  EXPECT_TRUE(dir.read("ARTIKEL.IDX") == idx);
+  EXPECT_TRUE(dir.read("ARTIKEL.DAT") == dat);
+
+  GroupRecord group;
+  std::memcpy(group.bytes.data(), "110", 3);
+  dir.write("WARENGR.IDX", le32(-3) + std::string(group.bytes.data(), 14) + le32(56));
+  dir.write("WARENGR.DAT", std::string(112, 'x'));
+  GroupStore groups(posix_env(), dir.path());
+  ASSERT_TRUE(groups.open().ok());
+  std::int32_t pos = -1;
+  ASSERT_TRUE(groups.group_insert(group, &pos).ok());
+  EXPECT_EQ(dir.read("WARENGR.DAT"), std::string(group.bytes.begin(), group.bytes.end()));
+  EXPECT_EQ(dir.read("WARENGR.IDX"), le32(0) + std::string(group.bytes.data(), 14) + le32(0));
 }
 
 TEST(ArticleStore, FileModeSeesChangesMadeToTheIndexFile) {

@@ -1,7 +1,7 @@
-// Imports arbitrary bytes as a discount-group file into fresh stores, then opens them again
-// and reads everything back (fuzz_support.h). The file is taken as an unattended run takes
-// it (adding to the store); for odd input lengths once more with an interactive host, which
-// replaces what the first run stored.
+// Imports arbitrary bytes as a discount-group file into fresh stores in memory, then opens them
+// again and reads everything back (fuzz_support.h). The file is taken as an unattended run takes it
+// (adding to the store); for odd input lengths once more with an interactive host, which replaces
+// what the first run stored.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,10 +11,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dn;
-  const std::string path = put_fuzz_input("DATANORM.RAB", data, size);
-  const std::string& dir = fuzz_work_dir();
+  test::MemoryEnv env;
+  const std::string& dir = kMemoryDir;
+  const std::string path = put_fuzz_input(env, dir, "DATANORM.RAB", data, size);
   {
-    StoreSet stores(posix_env(), dir);
+    StoreSet stores(env, dir);
     if (!stores.open_stores().ok()) std::abort();
     NullHost quiet;
     ImportState state;
@@ -24,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check_import_result(import_discount_groups(stores, host, state, path), state.result_code);
     }
   }
-  check_stores_after_import(dir);
+  check_stores_after_import(env, dir);
   return 0;
 }

@@ -1,5 +1,7 @@
-// What the fuzz targets share: a scratch directory of the fuzzing process, made once and
-// reused by every input, and the checks every import target runs on what an import left.
+// What the fuzz targets share: the in-memory environment most of them run on (every input
+// builds, syncs and reopens whole stores, which on a disk costs far more than the work),
+// the scratch directory of the one that runs on real files, and the checks every import
+// target runs on what an import left.
 #pragma once
 
 #include <unistd.h>
@@ -16,11 +18,16 @@
 #include "stores/group_store.h"
 #include "stores/store_set.h"
 #include "stores/text_store.h"
+#include "support/memory_env.h"
 
 namespace dn {
 
+// The data directory of a target that runs in memory (a fresh test::MemoryEnv per input).
+inline const std::string kMemoryDir = "/daten/";
+
+// The scratch directory of a target on real files, made once per fuzzing process and
+// removed with everything in it when the fuzzer ends normally.
 inline const std::string& fuzz_work_dir() {
-  // Removed with everything in it when the fuzzer ends normally.
   struct ScratchDir {
     std::string path;
     ScratchDir() {
@@ -45,11 +52,11 @@ inline const std::string& empty_fuzz_work_dir() {
   return dir;
 }
 
-// Writes the input into the emptied scratch directory under `name`; returns its path.
-inline std::string put_fuzz_input(const char* name, const std::uint8_t* data, std::size_t size) {
-  const std::string path = empty_fuzz_work_dir() + name;
-  if (!write_whole_file(posix_env(), path, std::string(reinterpret_cast<const char*>(data), size))
-           .ok())
+// Writes the input into `dir` of `env` under `name`; returns its path.
+inline std::string put_fuzz_input(Env& env, const std::string& dir, const char* name,
+                                  const std::uint8_t* data, std::size_t size) {
+  const std::string path = dir + name;
+  if (!write_whole_file(env, path, std::string(reinterpret_cast<const char*>(data), size)).ok())
     std::abort();
   return path;
 }
@@ -85,8 +92,8 @@ inline void check_import_result(const Status& s, std::int16_t result_code) {
 // Opens the stores an import left in `dir` again, as the next start does: they must open
 // undamaged, every position must read with all lookups (level 2), and the store test must
 // find nothing.
-inline void check_stores_after_import(const std::string& dir) {
-  StoreSet stores(posix_env(), dir);
+inline void check_stores_after_import(Env& env, const std::string& dir) {
+  StoreSet stores(env, dir);
   if (!stores.open_stores().ok() || !stores.damage().ok()) std::abort();
   ArticleStore& articles = stores.articles();
   ArticleView article;

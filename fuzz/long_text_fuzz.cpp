@@ -1,4 +1,5 @@
-// Assembles arbitrary long texts against arbitrary text blocks and insert texts.
+// Assembles arbitrary long texts against arbitrary text blocks and insert texts, stored in
+// memory.
 //
 // Input: chunks separated by NUL bytes. The first chunk is the article's stored long text;
 // each further chunk is a text to store: its first byte is the marker ('{', '|' or any),
@@ -7,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -21,10 +21,8 @@ using namespace dn;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string& dir = fuzz_work_dir();
-  (void)std::filesystem::remove(dir + "TEXT.IDX");
-  (void)std::filesystem::remove(dir + "TEXT.DAT");
-  TextStore texts(posix_env(), dir);
+  test::MemoryEnv env;
+  TextStore texts(env, kMemoryDir);
   if (!texts.open().ok()) return 0;
   texts.set_in_memory(true);  // no index file writes: the fuzzer stays fast
 

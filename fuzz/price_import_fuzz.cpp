@@ -1,7 +1,7 @@
-// Imports arbitrary bytes as a price file into fresh stores. The same bytes are taken as a
-// discount-group file and as an article file first, so that the "P" records of an input find
-// the articles and discount groups its other records made. Then the stores are opened again
-// and read back (fuzz_support.h). Odd input lengths have an interactive host.
+// Imports arbitrary bytes as a price file into fresh stores in memory. The same bytes are taken as
+// a discount-group file and as an article file first, so that the "P" records of an input find the
+// articles and discount groups its other records made. Then the stores are opened again and read
+// back (fuzz_support.h). Odd input lengths have an interactive host.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,10 +13,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dn;
-  const std::string path = put_fuzz_input("DATPREIS.001", data, size);
-  const std::string& dir = fuzz_work_dir();
+  test::MemoryEnv env;
+  const std::string& dir = kMemoryDir;
+  const std::string path = put_fuzz_input(env, dir, "DATPREIS.001", data, size);
   {
-    StoreSet stores(posix_env(), dir);
+    StoreSet stores(env, dir);
     if (!stores.open_stores().ok()) std::abort();
     NullHost quiet;
     ImportState state;
@@ -29,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_import_result(import_prices(stores, host, state, currency, path), state.result_code);
     if (currency < 1 || currency > 3) std::abort();
   }
-  check_stores_after_import(dir);
+  check_stores_after_import(env, dir);
   return 0;
 }

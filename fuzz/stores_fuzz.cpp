@@ -1,6 +1,6 @@
-// Turns arbitrary bytes into the eight store files, then does everything the program does
-// with a store: open it, read every position with all lookups, step, search with all
-// options, export, test and reorganise. Nothing may crash, hang or read past a buffer.
+// Turns arbitrary bytes into the eight store files (in memory), then does everything the program
+// does with a store: open it, read every position with all lookups, step, search with all options,
+// export, test and reorganise. Nothing may crash, hang or read past a buffer.
 //
 // Input: eight little-endian 16-bit lengths, then the files' bytes in the order
 // ARTIKEL.IDX, ARTIKEL.DAT, TEXT.IDX, TEXT.DAT, WARENGR.IDX, WARENGR.DAT, RABATT.IDX,
@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "browse/export.h"
@@ -29,20 +28,21 @@ using namespace dn;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const char* const names[] = {"ARTIKEL.IDX", "ARTIKEL.DAT", "TEXT.IDX",   "TEXT.DAT",
                                       "WARENGR.IDX", "WARENGR.DAT", "RABATT.IDX", "RABATT.DAT"};
-  const std::string& dir = empty_fuzz_work_dir();
   if (size < 16) return 0;
+  test::MemoryEnv env;
+  const std::string& dir = kMemoryDir;
   std::size_t at = 16;
   for (int i = 0; i < 8; ++i) {
     const std::size_t want = data[2 * i] | (static_cast<std::size_t>(data[2 * i + 1]) << 8);
     if (want == 0xFFFF) continue;
     const std::size_t n = want < size - at ? want : size - at;
-    (void)write_whole_file(posix_env(), dir + names[i],
+    (void)write_whole_file(env, dir + names[i],
                            std::string(reinterpret_cast<const char*>(data + at), n));
     at += n;
   }
 
   NullHost host;
-  StoreSet stores(posix_env(), dir);
+  StoreSet stores(env, dir);
   if (!stores.open_stores().ok()) return 0;
   ArticleStore& articles = stores.articles();
   ArticleView view;

@@ -10,7 +10,8 @@
 // DATANORM.INI, writes its messages to `err` in German and returns 0 on success, 1 when
 // damage was found or the operation failed. --export and --search also end with 1 when
 // articles could not be read (saying how many); the export file still holds every
-// readable article of the selection, the search lists every readable match.
+// readable article of the selection, the search lists every readable match. --test checks
+// all four stores (maintenance/store_test.h) and ends with 1 when it reported anything.
 #pragma once
 
 #include <ostream>

@@ -112,6 +112,12 @@ TEST_F(EndToEnd, ASecondInstanceIsRefusedAndCreatesNothing) {
 // The options for scripts, on a store written through the store layer.
 class Options : public EndToEnd {
  protected:
+  // Runs the program and checks its exit code and all it wrote on standard error.
+  void expect_run(const std::vector<std::string>& args, int exit_code, const std::string& err) {
+    Outcome o = run(args);
+    EXPECT_EQ(o.exit_code, exit_code) << args[0];
+    EXPECT_EQ(o.err, err) << args[0];
+  }
   void add_articles() {
     StoreSet stores(posix_env(), data_.path());
     ASSERT_TRUE(stores.open_stores().ok());
@@ -227,38 +233,31 @@ TEST_F(Options, ANegativeHeaderIsReportedAndMendedByTheReorganisation) {
   const std::string idx = data_.read("ARTIKEL.IDX"), dat = data_.read("ARTIKEL.DAT");
   const std::string at_start =
       data_.file("ARTIKEL.IDX") + " ist beschädigt. Bitte die Dateien testen und reorganisieren.\n";
-  Outcome o = run({"--test"});
-  EXPECT_EQ(o.exit_code, 1);
-  EXPECT_EQ(o.err, at_start +
-                       "ARTIKEL.IDX ist beschädigt: der Kopf (-5) passt nicht zur Datei "
-                       "(Einträge: 3). Bitte die Artikel reorganisieren.\n"
-                       "Probleme mit Artikel Nr: 200\n"
-                       "TEXT.IDX ist beschädigt: der Kopf (-5) passt nicht zur Datei "
-                       "(Einträge: 2). Bitte die Texte reorganisieren.\n"
-                       "Test beendet !\n");
+  expect_run({"--test"}, 1,
+             at_start +
+                 "ARTIKEL.IDX ist beschädigt: der Kopf (-5) passt nicht zur Datei "
+                 "(Einträge: 3). Bitte die Artikel reorganisieren.\n"
+                 "Probleme mit Artikel Nr: 200\n"
+                 "TEXT.IDX ist beschädigt: der Kopf (-5) passt nicht zur Datei "
+                 "(Einträge: 2). Bitte die Texte reorganisieren.\n"
+                 "Test beendet !\n");
 
   data_.write("DATANORM.001", "A;N;4711;;Leuchte;;1;;Stck;10000;\r\n");
-  o = run({"3", "DATANORM.001"});
-  EXPECT_EQ(o.exit_code, 2);
-  EXPECT_NE(o.err.find(at_start), std::string::npos) << o.err;
+  expect_run({"3", "DATANORM.001"}, 2, at_start + at_start);  // said at the start, and why
   EXPECT_TRUE(data_.read("ARTIKEL.IDX") == idx);
   EXPECT_TRUE(data_.read("ARTIKEL.DAT") == dat);
 
-  o = run({"--reorganise", "artikel"});
-  EXPECT_EQ(o.exit_code, 0);
-  EXPECT_EQ(o.err, at_start +
-                       "ARTIKEL.IDX ist beschädigt: der Kopf (-5) passt nicht zur Datei "
-                       "(Einträge: 3). Die lesbaren Einträge werden übernommen.\n"
-                       "Artikel 200 nicht vorhanden !\n");
-  o = run({"--reorganise", "texte"});
-  EXPECT_EQ(o.exit_code, 0);
-  EXPECT_EQ(o.err, data_.file("TEXT.IDX") +
-                       " ist beschädigt. Bitte die Dateien testen und reorganisieren.\n"
-                       "TEXT.IDX ist beschädigt: der Kopf (-5) passt nicht zur Datei "
-                       "(Einträge: 2). Die lesbaren Einträge werden übernommen.\n");
-  o = run({"--test"});
-  EXPECT_EQ(o.exit_code, 0);
-  EXPECT_EQ(o.err, "Test beendet !\n");
+  expect_run({"--reorganise", "artikel"}, 0,
+             at_start +
+                 "ARTIKEL.IDX ist beschädigt: der Kopf (-5) passt nicht zur Datei "
+                 "(Einträge: 3). Die lesbaren Einträge werden übernommen.\n"
+                 "Artikel 200 nicht vorhanden !\n");
+  expect_run({"--reorganise", "texte"}, 0,
+             data_.file("TEXT.IDX") +
+                 " ist beschädigt. Bitte die Dateien testen und reorganisieren.\n"
+                 "TEXT.IDX ist beschädigt: der Kopf (-5) passt nicht zur Datei "
+                 "(Einträge: 2). Die lesbaren Einträge werden übernommen.\n");
+  expect_run({"--test"}, 0, "Test beendet !\n");
   auto entry = [](const char* number, int offset) {
     return std::string(number) + std::string(16 - std::strlen(number), '\0') + test::le32(offset);
   };
@@ -285,22 +284,19 @@ TEST_F(Options, DamagedGroupHeadersAreReportedAndMendedByTheirImports) {
   discount.replace(0, 3, "RG1");
   data_.write("RABATT.DAT", discount);
   data_.write("RABATT.IDX", test::le32(2) + std::string("RG1\0\0\0", 6) + test::le32(0));
-  Outcome o = run({"--test"});
-  EXPECT_EQ(o.exit_code, 1);
-  EXPECT_EQ(o.err, data_.file("RABATT.IDX") +
-                       " ist beschädigt. Bitte die Rabattgruppen neu einlesen.\n"
-                       "WARENGR.IDX ist beschädigt: der Kopf (-3) passt nicht zur Datei "
-                       "(Einträge: 1). Bitte die Warengruppen neu einlesen.\n"
-                       "RABATT.IDX ist beschädigt: es fehlen 2 Einträge. Bitte die "
-                       "Rabattgruppen neu einlesen.\n"
-                       "Test beendet !\n");
+  expect_run({"--test"}, 1,
+             data_.file("RABATT.IDX") +
+                 " ist beschädigt. Bitte die Rabattgruppen neu einlesen.\n"
+                 "WARENGR.IDX ist beschädigt: der Kopf (-3) passt nicht zur Datei "
+                 "(Einträge: 1). Bitte die Warengruppen neu einlesen.\n"
+                 "RABATT.IDX ist beschädigt: es fehlen 2 Einträge. Bitte die "
+                 "Rabattgruppen neu einlesen.\n"
+                 "Test beendet !\n");
   data_.write("DATANORM.WRG", "S;N;110;Leitungen;\r\nS;N;120;Rohre;\r\n");
   data_.write("DATANORM.RAB", "R;N;RG2;1;2500;Rabattgruppe 2;\r\n");
   EXPECT_EQ(run({"1", "DATANORM.WRG"}).exit_code, 0);
   EXPECT_EQ(run({"2", "DATANORM.RAB"}).exit_code, 0);
-  o = run({"--test"});
-  EXPECT_EQ(o.exit_code, 0);
-  EXPECT_EQ(o.err, "Test beendet !\n");
+  expect_run({"--test"}, 0, "Test beendet !\n");
   test::StoreView view(data_.path());
   EXPECT_EQ(view.groups().size(), 2u);
   ASSERT_EQ(view.discounts().size(), 2u);  // the unattended import adds to what was readable
@@ -326,28 +322,20 @@ TEST_F(Options, TheStoreTestReportsEveryBadEntry) {
                                  {'{', "5", "fünf"}});
   std::string text = data_.read("TEXT.DAT");
   data_.write("TEXT.DAT", text.substr(0, text.size() - 2));  // the body of 5 runs over the end
-  Outcome o = run({"--test"});
-  EXPECT_EQ(o.exit_code, 1);
-  EXPECT_EQ(o.err,
-            "Probleme mit Artikel Nr: 100\nProbleme mit Artikel Nr: 300\n"
-            "Probleme mit Artikel Nr: 400\nProbleme mit Artikel Nr: 500\n"
-            "Probleme mit Artikel Nr: 600\n"
-            "Probleme mit Text Nr: {1\nProbleme mit Text Nr: {3\nProbleme mit Text Nr: {4\n"
-            "Probleme mit Text Nr: {5\nTest beendet !\n");
-  o = run({"--reorganise", "artikel"});
-  EXPECT_EQ(o.exit_code, 0);
-  EXPECT_EQ(o.err,
-            "Artikel 100 nicht vorhanden !\nArtikel 300 nicht vorhanden !\n"
-            "Artikel 400 nicht vorhanden !\nArtikel 555 bzw.\n500 wird nicht übernommen !\n"
-            "Artikel 600 nicht vorhanden !\n");
-  o = run({"--reorganise", "texte"});
-  EXPECT_EQ(o.exit_code, 0);
-  EXPECT_EQ(o.err,
-            "Text {1 nicht vorhanden !\nText {3 nicht vorhanden !\nText {4 nicht vorhanden !\n"
-            "Text {5 nicht vorhanden !\n");
-  o = run({"--test"});
-  EXPECT_EQ(o.exit_code, 0);
-  EXPECT_EQ(o.err, "Test beendet !\n");
+  expect_run({"--test"}, 1,
+             "Probleme mit Artikel Nr: 100\nProbleme mit Artikel Nr: 300\n"
+             "Probleme mit Artikel Nr: 400\nProbleme mit Artikel Nr: 500\n"
+             "Probleme mit Artikel Nr: 600\n"
+             "Probleme mit Text Nr: {1\nProbleme mit Text Nr: {3\nProbleme mit Text Nr: {4\n"
+             "Probleme mit Text Nr: {5\nTest beendet !\n");
+  expect_run({"--reorganise", "artikel"}, 0,
+             "Artikel 100 nicht vorhanden !\nArtikel 300 nicht vorhanden !\n"
+             "Artikel 400 nicht vorhanden !\nArtikel 555 bzw.\n500 wird nicht übernommen !\n"
+             "Artikel 600 nicht vorhanden !\n");
+  expect_run({"--reorganise", "texte"}, 0,
+             "Text {1 nicht vorhanden !\nText {3 nicht vorhanden !\nText {4 nicht vorhanden !\n"
+             "Text {5 nicht vorhanden !\n");
+  expect_run({"--test"}, 0, "Test beendet !\n");
   test::StoreView view(data_.path());
   EXPECT_EQ(view.numbers(), std::vector<std::string>{"200"});
   EXPECT_EQ(view.text_count(), 1);

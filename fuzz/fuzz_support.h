@@ -23,7 +23,7 @@
 namespace dn {
 
 // The data directory of a target that runs in memory (a fresh test::MemoryEnv per input).
-inline const std::string kMemoryDir = "/daten/";
+inline const std::string kMemoryDir = "/";
 
 // The scratch directory of a target on real files, made once per fuzzing process and
 // removed with everything in it when the fuzzer ends normally.

@@ -1,5 +1,6 @@
 #include "platform/buffered_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace dn {
@@ -7,15 +8,23 @@ namespace dn {
 Status RecordCursor::read(std::int64_t offset, void* buf, std::size_t n) {
   if (offset < 0) return Status::error(ErrorKind::damaged, file_->path(), 0, "negative offset");
   if (start_ < 0 || offset < start_ ||
-      offset + static_cast<std::int64_t>(n) > start_ + static_cast<std::int64_t>(buffer_.size())) {
-    buffer_.resize(n > window_ ? n : window_);
+      offset + static_cast<std::int64_t>(n) > start_ + static_cast<std::int64_t>(filled_)) {
+    // The window reaches no further than the file does: a small file costs no large buffer.
+    std::int64_t length = 0;
+    Status s = file_->size(&length);
+    if (!s.ok()) return s;
+    if (offset > length || static_cast<std::uint64_t>(length - offset) < n)
+      return Status::error(ErrorKind::damaged, file_->path(), 0, "record beyond the end");
+    const std::size_t want =
+        std::min(std::max(n, window_), static_cast<std::size_t>(length - offset));
+    if (buffer_.size() < want) buffer_.resize(want);
     std::size_t got = 0;
-    Status s = file_->read_at(offset, buffer_.data(), buffer_.size(), &got);
+    s = file_->read_at(offset, buffer_.data(), want, &got);
     if (!s.ok()) {
       start_ = -1;
       return s;
     }
-    buffer_.resize(got);
+    filled_ = got;
     start_ = offset;
     if (got < n)
       return Status::error(ErrorKind::damaged, file_->path(), 0, "record beyond the end");

@@ -1,6 +1,7 @@
 // Reading records at offsets that mostly ascend: a window of the data file is kept in
 // memory, so a walk in index order over a store imported in that order reads the file in
-// large blocks instead of one call per record.
+// large blocks instead of one call per record. A window never reaches past the end the file
+// has when it is read, so a small file costs no large buffer.
 #pragma once
 
 #include <memory>
@@ -19,7 +20,8 @@ class RecordCursor {
  private:
   File* file_;
   std::size_t window_;
-  std::string buffer_;
+  std::string buffer_;      // grows to the largest window read, never shrinks
+  std::size_t filled_ = 0;  // bytes of the window the file gave
   std::int64_t start_ = -1;
 };
 

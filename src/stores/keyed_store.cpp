@@ -399,8 +399,11 @@ Status KeyedStore::write_index_file() {
   std::unique_ptr<File> out;
   s = env_.open_file(tmp, OpenMode::create, &out);
   if (!s.ok()) return s;
+  // A block at a time, no larger than the file: a small index reserves no large buffer.
+  const std::size_t file_size =
+      4 + static_cast<std::size_t>(index_.size()) * layout_.entry_size + tail_.size();
   std::string staging;
-  staging.reserve(kStagingSize + layout_.entry_size * 256);
+  staging.reserve(std::min(file_size, kStagingSize) + layout_.entry_size * 256);
   std::int64_t written = 0;
   auto put = [&](const char* p, std::size_t n) -> Status {
     staging.append(p, n);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace dn {
 
@@ -19,8 +20,16 @@ void append_cut(std::string& out, std::string_view s, std::size_t max) {
 TextStore::TextStore(Env& env, std::string data_dir)
     : store_(env, std::move(data_dir),
              StoreLayout{kTextIndex, kTextData, kTextEntrySize, kTextKeyStringSize, false,
-                         IndexWrites::each_change, true}),
-      text_block_(kTextBufferSize, 0) {}
+                         IndexWrites::each_change, true}) {}
+
+const char* TextStore::text_block() const {
+  if (text_block_.empty()) text_block_.assign(kTextBufferSize, 0);
+  return text_block_.data();
+}
+
+char* TextStore::text_block() {
+  return const_cast<char*>(std::as_const(*this).text_block());
+}
 
 bool TextStore::text_find(const TextKey& key, std::int32_t* position) {
   TextKey k = key;
@@ -106,7 +115,7 @@ Status TextStore::text_write(TextKey key, std::int32_t* position, bool insert) {
   if (length < 0) length = 0;
   const std::int32_t limit = std::min<std::int32_t>(kMaxTextBody, kTextBufferSize);
   if (length > limit) length = limit;
-  if (length > 0) text_block_[static_cast<std::size_t>(length) - 1] = 0;
+  if (length > 0) text_block()[static_cast<std::size_t>(length) - 1] = 0;
   key.set_body_length(static_cast<std::int16_t>(length));
   key.bytes[16] = 0;
   if (insert) {

@@ -62,8 +62,9 @@ class TextStore {
   // (which must not hold `stored`) is replaced; its memory is reused.
   void assemble_long_text(std::string_view stored, std::string* shown);
 
-  char* text_block() { return text_block_.data(); }
-  const char* text_block() const { return text_block_.data(); }
+  // Made (zero-filled) at its first use: a store that is only read costs no 64 KB.
+  char* text_block();
+  const char* text_block() const;
 
   const Status& last_error() const { return last_error_; }
   void clear_error() { last_error_ = {}; }
@@ -80,7 +81,7 @@ class TextStore {
 
   KeyedStore store_;
   char current_entry_[kTextEntrySize] = {};
-  std::vector<char> text_block_;
+  mutable std::vector<char> text_block_;
   Status last_error_;
 };
 

@@ -30,7 +30,8 @@ std::string describe_index_damage(const char* index_name, const IndexShape& shap
                          static_cast<long long>(shape.whole_entries));
     case IndexShape::Fit::short_file:
       return format_text("%s ist beschädigt: es fehlen %lld Einträge.", index_name,
-                         static_cast<long long>(shape.header + 1 - shape.whole_entries));
+                         static_cast<long long>(static_cast<std::int64_t>(shape.header) + 1 -
+                                                shape.whole_entries));
   }
   return {};
 }

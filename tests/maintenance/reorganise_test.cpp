@@ -267,5 +267,34 @@ TEST(StoreTest, ReportsDamagedEntries) {
   EXPECT_EQ(r.problems, 4);
 }
 
+// Each way a header can miss its file, in the article index; the entries the file holds are
+// checked all the same (the first one is sound, so the header is the only report).
+TEST(StoreTest, HeadersThatDoNotFitTheirFile) {
+  const ArticleRecord one = article("1");
+  const std::string entry = "1" + std::string(15, '\0') + le32(0);
+  struct Case {
+    std::string idx;
+    const char* message;
+  } cases[] = {
+      {le32(-5) + entry + entry.substr(0, 7),
+       "ARTIKEL.IDX ist beschädigt: der Kopf (-5) passt nicht zur Datei (Einträge: 1)."},
+      {le32(0x7FFFFFFF) + entry, "ARTIKEL.IDX ist beschädigt: es fehlen 2147483647 Einträge."},
+      {std::string("\xFF\xFF", 2), "ARTIKEL.IDX ist beschädigt: der Kopf fehlt."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempDir dir;
+    dir.write("ARTIKEL.DAT", std::string(one.bytes.begin(), one.bytes.end()));
+    dir.write("ARTIKEL.IDX", c.idx);
+    StoreSet stores(posix_env(), dir.path());
+    ASSERT_TRUE(stores.open_stores().ok());
+    RecordingHost host;
+    StoreTestResult r = test_stores(stores, host);
+    EXPECT_EQ(r.problems, 1);
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[0].text, std::string(c.message) + " Bitte die Artikel reorganisieren.");
+  }
+}
+
 }  // namespace
 }  // namespace dn

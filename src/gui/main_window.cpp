@@ -62,12 +62,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  Status s = session_.config().store_interactive_end(to_rect(frameGeometry()),
-                                                     session_.prices.data_currency, session_.prices.show_in_euro);
+  Status s = session_.config().store_interactive_end(
+      to_rect(frameGeometry()), session_.prices.data_currency, session_.prices.show_in_euro);
   if (!s.ok()) {
-    QMessageBox::warning(this, kCaption,
-                         QString::fromUtf8("Die Einstellungen konnten nicht gespeichert werden. " +
-                                           describe_failure(s)));
+    QMessageBox::warning(this, kCaption, QString::fromUtf8(settings_not_saved_text(s)));
   }
   event->accept();
 }

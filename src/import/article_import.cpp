@@ -25,9 +25,6 @@ constexpr std::size_t kSupplierChars = 20;
 
 constexpr std::uint8_t kImportedFlags = 8;
 
-constexpr const char* kMissingArticleText =
-    "Artikel %s\nist noch nicht angelegt !\nB-Eintrag wird nicht übernommen.";
-
 class ArticleHandler final : public RecordHandler {
  public:
   ArticleHandler(StoreSet& stores, Host& host, const ArticleImportOptions& options)
@@ -224,8 +221,7 @@ class ArticleHandler final : public RecordHandler {
     }
     if (!articles_.article_find(lookup_, &pos)) {
       if (code == 'N' && show_) {
-        host_.show_message(kCaption,
-                           format_text(kMissingArticleText, ansi_to_utf8(lookup_.number()).c_str()),
+        host_.show_message(kCaption, missing_article_text(ansi_to_utf8(lookup_.number())),
                            Icon::warning);
       }
       return {};

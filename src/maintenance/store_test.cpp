@@ -87,20 +87,15 @@ StoreTestResult test_stores(StoreSet& stores, Host& host) {
                       kArticleEntrySize,
                       kArticleKeySize,
                       kArticleRecordSize,
-                      "Probleme mit Artikel Nr: %s",
+                      kArticleProblemFormat,
                       0};
-  const Walk texts{kTextData,
-                   kTextIndex,
-                   kTextEntrySize,
-                   kTextKeyStringSize,
-                   kTextKeySize,
-                   "Probleme mit Text Nr: %s",
-                   50};
+  const Walk texts{kTextData,          kTextIndex, kTextEntrySize, kTextKeyStringSize, kTextKeySize,
+                   kTextProblemFormat, 50};
   if (!walk(stores.articles().keyed(), host, articles, &r.problems) ||
       !walk(stores.texts().keyed(), host, texts, &r.problems)) {
     r.cancelled = true;
   }
-  host.show_message(kCaption, "Test beendet !", Icon::warning);
+  host.show_message(kCaption, kTestFinishedText, Icon::warning);
   return r;
 }
 

@@ -142,12 +142,52 @@ std::string missing_article_text(const std::string& number) {
 }
 
 std::string export_failed_text(const Status& failure) {
-  return "Fehler beim Schreiben der Exportdatei !\n" + describe_failure(failure);
+  return with_failure("Fehler beim Schreiben der Exportdatei !", failure);
 }
 
 std::string missing_entries_text(const char* index_name, std::int64_t missing) {
   return format_text("%s ist beschädigt: es fehlen %lld Einträge.", index_name,
                      static_cast<long long>(missing));
+}
+
+std::string with_failure(const char* text, const Status& failure) {
+  std::string out = text;
+  if (!failure.ok()) out += "\n" + describe_failure(failure);
+  return out;
+}
+
+std::string search_result_text(bool limit_reached, std::size_t hits) {
+  if (limit_reached) return "ACHTUNG! Noch weitere Artikel vorhanden";
+  return format_text("%d Artikel gefunden", static_cast<int>(hits));
+}
+
+const char* const kUsageText =
+    "Aufruf:\n"
+    "  datanorm                      Programm mit Fenster starten\n"
+    "  datanorm MODUS DATEI          DATANORM-Datei ohne Fenster einlesen\n"
+    "                                (1 Warengruppen, 2 Rabattgruppen, 3 Artikel, 4 Preise;\n"
+    "                                Rückgabe 0 fertig, 1 abgebrochen, 2 Datei nicht\n"
+    "                                gelesen, 4 nicht DATANORM 4.0)\n"
+    "  datanorm --export DATEI [--select FELD=MUSTER ...]\n"
+    "                                Auswahl als TAB-getrennten Text exportieren\n"
+    "                                (FELD: nummer, type, text1, text2, lieferant;\n"
+    "                                MUSTER: abc enthält abc, #abc enthält abc nicht)\n"
+    "  datanorm --search BEGRIFF [--alle] [--warengruppen] [--langtext]\n"
+    "                                Artikel suchen und die Trefferliste ausgeben\n"
+    "  datanorm --test                Artikel- und Textdateien prüfen\n"
+    "  datanorm --reorganise artikel|texte\n"
+    "                                Artikel- oder Textdateien reorganisieren\n"
+    "  datanorm --help                diese Hilfe\n"
+    "Die Daten liegen im aktuellen Verzeichnis. Rückgabe der Optionen: 0 in Ordnung,\n"
+    "1 Fehler oder beschädigte Einträge gefunden.\n";
+
+std::string unknown_argument_text(const std::string& argument) {
+  return "Unbekannte Angabe: " + argument;
+}
+
+std::string unknown_field_text(const std::string& selection) {
+  return "Unbekanntes Feld in --select " + selection +
+         " (erlaubt: nummer, type, text1, text2, lieferant).";
 }
 
 }  // namespace dn

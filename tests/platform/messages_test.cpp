@@ -99,8 +99,41 @@ TEST(Messages, EachSentenceOfTheCatalogue) {
       {export_failed_text(full), "Fehler beim Schreiben der Exportdatei !\n" + why},
       {missing_entries_text("ARTIKEL.IDX", 7),
        "ARTIKEL.IDX ist besch\u00e4digt: es fehlen 7 Eintr\u00e4ge."},
+      {with_failure(kCopyNotOpenedText, {}), "Kopie konnte nicht ge\u00f6ffnet werden !"},
+      {with_failure(kCopyNotOpenedText, full), "Kopie konnte nicht ge\u00f6ffnet werden !\n" + why},
+      {kReorganiseArticlesQuestion,
+       "Wollen Sie wirklich alle Artikel reorganisieren ?\n Bitte immer erst eine "
+       "Datensicherung machen !"},
+      {kReorganiseTextsQuestion,
+       "Wollen Sie wirklich alle Texte reorganisieren ?\n Bitte immer erst eine "
+       "Datensicherung machen !"},
+      {kTooLittleMemoryText, "Zu wenig Speicher !"},
+      {kOutOfMemoryText, "Zu wenig Speicher !\nProgramm mu\u00df abgebrochen werden."},
+      {search_result_text(false, 0), "0 Artikel gefunden"},
+      {search_result_text(false, 12), "12 Artikel gefunden"},
+      {search_result_text(true, 500), "ACHTUNG! Noch weitere Artikel vorhanden"},
+      {unknown_argument_text("--alles"), "Unbekannte Angabe: --alles"},
+      {unknown_field_text("farbe=rot"),
+       "Unbekanntes Feld in --select farbe=rot (erlaubt: nummer, type, text1, text2, "
+       "lieferant)."},
+      {kExportFileMissingText, "Bitte die Exportdatei angeben."},
+      {kSearchTermMissingText, "Bitte einen Suchbegriff angeben."},
+      {kReorganiseWhatText,
+       "Bitte angeben, was reorganisiert wird: --reorganise artikel oder --reorganise texte."},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
+// The help names every way to call the program and says where the data lie.
+TEST(Messages, TheHelpOfTheCommandLine) {
+  const std::string help = kUsageText;
+  EXPECT_EQ(help.substr(0, 8), "Aufruf:\n");
+  for (const char* call :
+       {"  datanorm MODUS DATEI", "  datanorm --export DATEI", "  datanorm --search BEGRIFF",
+        "  datanorm --test", "  datanorm --reorganise artikel|texte", "  datanorm --help"}) {
+    EXPECT_NE(help.find(std::string("\n") + call), std::string::npos) << call;
+  }
+  EXPECT_TRUE(help.ends_with("1 Fehler oder besch\u00e4digte Eintr\u00e4ge gefunden.\n")) << help;
 }
 
 }  // namespace

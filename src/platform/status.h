@@ -38,8 +38,11 @@ enum class Operation : std::uint8_t {
 class Status {
  public:
   Status() = default;
+  // A failure whose wording needs no operation (damaged, bad_input, ...): it is
+  // Operation::access, which the user reads as "Fehler beim Zugriff auf ...". The detail never
+  // changes the wording: a failed call on a file names its operation with the overload below.
   static Status error(ErrorKind kind, std::string file, int sys_errno = 0, std::string detail = {});
-  // The same for a failed operation on the file.
+  // A failed operation on the file.
   static Status error(ErrorKind kind, std::string file, int sys_errno, Operation operation,
                       std::string detail = {});
 

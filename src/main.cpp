@@ -9,7 +9,6 @@
 #include "platform/fatal.h"
 #include "platform/instance_lock.h"
 #include "shell/command_line.h"
-#include "shell/startup.h"
 
 int main(int argc, char** argv) {
   dn::install_out_of_memory_handler();
@@ -19,9 +18,6 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty()) return dn::run_command_line(env, args, lock_path, std::cout, std::cerr);
 
-  // The lock comes before Qt: a second instance ends without loading anything.
-  dn::Session session(env);
-  dn::StartResult start = session.start(lock_path);
-  if (start == dn::StartResult::second_instance) return 0;
-  return dn::gui::run_interactive(argc, argv, session, start);
+  // The lock comes before anything is read: a second instance touches no data file.
+  return dn::gui::start_interactive(argc, argv, env, lock_path);
 }

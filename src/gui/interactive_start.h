@@ -1,18 +1,36 @@
 // The interactive start: the Qt application with German standard texts, the main window
-// placed from the configuration, the event loop, and the exit code.
+// placed from the configuration, the about box, the event loop, and the exit code.
 //
 // Threads: the GUI thread; call once per process.
 #pragma once
 
+#include <functional>
+#include <string>
+
+#include "platform/env.h"
 #include "shell/startup.h"
 
 namespace dn::gui {
 
-// Runs the interactive part of the process for a session whose start() gave `start`
-// (`ready` or `failed`; a second instance never gets here). On `failed` it shows the
-// failure in a message box and returns kExitStartFailed without touching the data.
+// Observers of the start, for measuring it (tools/gui_start_probe).
+struct StartHooks {
+  // Runs once, when the pane has painted the first article.
+  std::function<void()> first_article_painted;
+};
+
+// Runs the interactive part of the process for a session whose start() gave `start`. On
+// `second_instance` it says so in a message box and returns 0 without touching the data;
+// on `failed` it shows the failure in a message box and returns kExitStartFailed.
 // Otherwise it reads WAEHRUNG and EURO, shows the main window where MAINX, MAINY, MAINDX
-// and MAINDY say, runs until the window is closed and returns session.result_code.
-int run_interactive(int& argc, char** argv, Session& session, StartResult start);
+// and MAINDY say, opens the about box, runs until the window is closed and returns
+// session.result_code.
+int run_interactive(int& argc, char** argv, Session& session, StartResult start,
+                    const StartHooks& hooks = {});
+
+// The whole interactive process after the command line was found empty: takes the
+// instance lock at `lock_path`, opens the data of the working directory (Session::start)
+// and runs run_interactive.
+int start_interactive(int& argc, char** argv, Env& env, const std::string& lock_path,
+                      const StartHooks& hooks = {});
 
 }  // namespace dn::gui

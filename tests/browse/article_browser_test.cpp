@@ -36,8 +36,9 @@ TEST(ArticleBrowser, EmptyStoreShowsTheZeroRecordAndEveryStepDoesNothing) {
 
 TEST(ArticleBrowser, StepsThroughTheSelectionAndStaysAtItsEnds) {
   Fixture f;
-  for (const char* number : {"A1", "A2", "B1", "B2", "C1"})
-    add_article(f.stores, make_article(number));
+  for (const char* number : {"A1", "A2", "B1", "B2", "C1"}) {
+    ASSERT_TRUE(add_article(f.stores, make_article(number)));
+  }
   ASSERT_TRUE(f.stores.articles().article_flush_index().ok());
   ArticleBrowser browser(f.stores);
   browser.show_current();
@@ -70,12 +71,12 @@ TEST(ArticleBrowser, ShowsTheLookedUpGroupNamesAndLongText) {
   std::memcpy(r.bytes.data() + article_field::product_group.offset, "KAB", 3);
   r.set_text(article_field::long_text_key, "77");
   r.set_i32(article_field::has_own_text, 1);
-  add_article(f.stores, r);
-  add_article(f.stores, make_article("4712"));  // no groups, no texts
-  test::add_group(f.stores, "EL", "Elektro");
-  test::add_group(f.stores, std::string("EL\0KAB", 6), "Kabel und Leitungen");
-  test::add_text(f.stores, kTextBlockMarker, "77", "Baustein.");
-  test::add_text(f.stores, kOwnTextMarker, "4711", "}Eigener Text~");
+  ASSERT_TRUE(add_article(f.stores, r));
+  ASSERT_TRUE(add_article(f.stores, make_article("4712")));  // no groups, no texts
+  ASSERT_TRUE(test::add_group(f.stores, "EL", "Elektro"));
+  ASSERT_TRUE(test::add_group(f.stores, std::string("EL\0KAB", 6), "Kabel und Leitungen"));
+  ASSERT_TRUE(test::add_text(f.stores, kTextBlockMarker, "77", "Baustein."));
+  ASSERT_TRUE(test::add_text(f.stores, kOwnTextMarker, "4711", "}Eigener Text~"));
   ASSERT_TRUE(f.stores.articles().article_flush_index().ok());
 
   ArticleBrowser browser(f.stores);

@@ -1,11 +1,11 @@
 // Writing articles, groups and texts into open stores, for tests that need a small data
-// directory with content. Header-only, so the GUI tests can use it too.
+// directory with content. Header-only and free of any test framework, so the GUI tests
+// (Qt Test) can use it as well as the core tests; each function returns whether the store
+// took the write.
 #pragma once
 
 #include <cstring>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "stores/article_store.h"
 #include "stores/group_store.h"
@@ -27,34 +27,31 @@ inline ArticleRecord make_article(const std::string& number, const std::string& 
   return r;
 }
 
-// Inserts the article; returns false (and the test fails) when the store refuses.
 inline bool add_article(StoreSet& stores, const ArticleRecord& r) {
   std::int32_t pos = 0;
-  const Status s = stores.articles().article_write(r, &pos, true);
-  EXPECT_TRUE(s.ok());
-  return s.ok();
+  return stores.articles().article_write(r, &pos, true).ok();
 }
 
 // A main group (key of up to 3 characters) or product group (main group in the first three
 // bytes, then the product-group code).
-inline void add_group(StoreSet& stores, const std::string& key, const std::string& name) {
+inline bool add_group(StoreSet& stores, const std::string& key, const std::string& name) {
   GroupRecord g;
   std::memcpy(g.bytes.data(), key.data(), key.size());
   g.set_name(name);
   std::int32_t pos = 0;
-  EXPECT_TRUE(stores.groups().group_insert(g, &pos).ok());
+  return stores.groups().group_insert(g, &pos).ok();
 }
 
 // A text with marker kOwnTextMarker (an article's own long text), kTextBlockMarker or
 // kInsertTextMarker.
-inline void add_text(StoreSet& stores, char marker, const std::string& number,
+inline bool add_text(StoreSet& stores, char marker, const std::string& number,
                      const std::string& body) {
   TextKey key;
   key.set(marker, number);
   std::memcpy(stores.texts().text_block(), body.c_str(), body.size() + 1);
   key.set_body_length(static_cast<std::int16_t>(body.size() + 1));
   std::int32_t pos = 0;
-  EXPECT_TRUE(stores.texts().text_write(key, &pos, true).ok());
+  return stores.texts().text_write(key, &pos, true).ok();
 }
 
 }  // namespace dn::test

@@ -1,7 +1,5 @@
 #include "gui/about_box.h"
 
-#include <QApplication>
-
 #include "gui/resources.h"
 #include "gui/screen_place.h"
 #include "ui_ABOUTBOX.h"
@@ -19,8 +17,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::
   load_resources();
   ui_->setupUi(this);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  const QIcon icon = QApplication::windowIcon();
-  if (!icon.isNull()) ui_->iconLabel->setPixmap(icon.pixmap(32, 32));
+  ui_->iconLabel->setPixmap(program_icon().pixmap(32, 32));
   ui_->versionText->setText(about_text());
   // Wide enough for the picture and a short paragraph; the text wraps within it.
   ui_->versionText->setFixedWidth(340);

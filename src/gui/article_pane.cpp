@@ -28,22 +28,23 @@ QFont pane_font() {
   return font;
 }
 
-// How many characters each field shows; `grows`: it may widen with the window up to
-// `chars`, from `min_chars` at the window's smallest size.
+// How many characters each field shows: `chars` when the window is wide enough, at least
+// `min_chars` at its smallest size. Fields with a short label sit in the second column.
 struct FieldWidth {
   int control;
   int chars;
   int min_chars;
+  bool short_label = false;
 };
 
 constexpr FieldWidth kFieldWidths[] = {
-    {control::article_number, 15, 15}, {control::catalogue_page, 8, 8},
-    {control::type, 40, 40},           {control::short_text1, 40, 40},
-    {control::short_text2, 40, 40},    {control::main_group, 20, 20},
-    {control::product_group, 40, 24},  {control::supplier, 20, 20},
-    {control::discount, 40, 24},       {control::ean, 14, 14},
-    {control::gross_price, 12, 12},    {control::net_price, 12, 12},
-    {control::price_unit, 5, 5},       {control::unit, 4, 4},
+    {control::article_number, 15, 15},    {control::catalogue_page, 8, 8},
+    {control::type, 40, 40, true},        {control::short_text1, 40, 40, true},
+    {control::short_text2, 40, 40, true}, {control::main_group, 20, 20},
+    {control::product_group, 40, 24},     {control::supplier, 20, 20},
+    {control::discount, 40, 24},          {control::ean, 14, 14},
+    {control::gross_price, 12, 12},       {control::net_price, 12, 12},
+    {control::price_unit, 5, 5},          {control::unit, 4, 4},
 };
 
 }  // namespace
@@ -103,9 +104,13 @@ void ArticlePane::size_fields() {
   for (const char* caption : {"Brutto-ATS", "Brutto-EUR"}) {
     long_labels = std::max(long_labels, label_metrics.horizontalAdvance(QLatin1String(caption)));
   }
+  const int spacing = ui_->paneLayout->horizontalSpacing();
+  const int second_column = std::max(0, long_labels - short_labels - spacing);
   ui_->paneLayout->setColumnMinimumWidth(0, short_labels);
-  ui_->paneLayout->setColumnMinimumWidth(
-      1, std::max(0, long_labels - short_labels - ui_->paneLayout->horizontalSpacing()));
+  ui_->paneLayout->setColumnMinimumWidth(1, second_column);
+  // How much further left the fields with short labels start: by this much they may be
+  // wider, so that all wide fields end at one right edge.
+  const int indent = second_column + spacing;
 
   for (const FieldWidth& w : kFieldWidths) {
     auto* edit = qobject_cast<QLineEdit*>(find_control(this, w.control));
@@ -118,7 +123,7 @@ void ArticlePane::size_fields() {
       return fm.horizontalAdvance(QString(chars, QLatin1Char('W'))) + frame + 2;
     };
     edit->setMinimumWidth(width(w.min_chars));
-    edit->setMaximumWidth(width(w.chars));
+    edit->setMaximumWidth(width(w.chars) + (w.short_label ? indent : 0));
     edit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   }
 }

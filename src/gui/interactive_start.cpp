@@ -9,6 +9,7 @@
 
 #include "gui/article_pane.h"
 #include "gui/main_window.h"
+#include "gui/resources.h"
 #include "shell/commands.h"
 
 namespace dn::gui {
@@ -21,6 +22,7 @@ int run_interactive(int& argc, char** argv, Session& session, StartResult start,
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(&qt_german);
   }
+  QApplication::setWindowIcon(program_icon());
   if (start == StartResult::second_instance) {
     QMessageBox::information(nullptr, kCaption,
                              QString::fromUtf8("DATANORM Tessaro l\u00e4uft bereits."));

@@ -16,6 +16,7 @@
 #include "gui/article_pane.h"
 #include "gui/help_window.h"
 #include "gui/key_router.h"
+#include "gui/resources.h"
 #include "gui/screen_place.h"
 #include "gui/settings_dialogs.h"
 #include "shell/clipboard_text.h"
@@ -47,6 +48,7 @@ class MenuBarStyle : public QProxyStyle {
 MainWindow::MainWindow(Session& session, QWidget* parent)
     : QMainWindow(parent), session_(session), host_(this) {
   setWindowTitle(kCaption);
+  setWindowIcon(program_icon());
   pane_ = new ArticlePane(session_.stores(), session_.prices, host_, this);
   setCentralWidget(pane_);
   connect(pane_, &ArticlePane::main_command, this, &MainWindow::run_command);

@@ -14,4 +14,9 @@ void load_resources() {
   init_datanorm_resources();
 }
 
+QIcon program_icon() {
+  load_resources();
+  return QIcon(QStringLiteral(":/icons/datanorm-256.png"));
+}
+
 }  // namespace dn::gui

@@ -29,6 +29,7 @@ void AboutHelpTest::aboutBoxClosesOnEnterButNotOnEscape() {
   QVERIFY(!(box.windowFlags() & Qt::WindowCloseButtonHint));
   auto* picture = box.findChild<QLabel*>("pictureLabel");
   QCOMPARE(picture->pixmap().size(), QSize(180, 180));
+  QCOMPARE(box.findChild<QLabel*>("iconLabel")->pixmap().size(), QSize(32, 32));
   QVERIFY(box.findChild<QLabel*>("versionText")->text().startsWith("Version "));
 
   box.show();

@@ -1,10 +1,12 @@
 // gui_start_probe: the interactive start of the program, ended the moment the pane has
 // painted its first article. scripts/bench runs it through `bench_ops run` (offscreen, in
 // a data directory) for the gui-start line: process start until the first article is on
-// the screen. Exit code 0 when the article was painted, 1 when the start failed or
-// nothing was painted within 60 seconds.
-#include <QCoreApplication>
+// the screen. Exit code 0 when the article was painted, 1 when the start failed; after 60
+// seconds without a painted article SIGALRM ends it.
+#include <unistd.h>
+
 #include <QTimer>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +27,9 @@ int main(int argc, char** argv) {
       std::_Exit(0);
     });
   };
-  QTimer::singleShot(60000, [] { std::_Exit(1); });
+  ::alarm(60);
+  // The platform's remarks (the offscreen one has a few) are no part of the measurement.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   dn::gui::start_interactive(argc, argv, dn::posix_env(),
                              dn::default_lock_path(dn::kInstanceLockName), hooks);
   return 1;

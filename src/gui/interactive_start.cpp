@@ -14,14 +14,19 @@
 
 namespace dn::gui {
 
+bool install_german_texts(QTranslator& translator) {
+  if (!translator.load(QLocale(QLocale::German), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    return false;
+  }
+  return QCoreApplication::installTranslator(&translator);
+}
+
 int run_interactive(int& argc, char** argv, Session& session, StartResult start,
                     const StartHooks& hooks) {
   QApplication app(argc, argv);
   QTranslator qt_german;
-  if (qt_german.load(QLocale(QLocale::German), "qtbase", "_",
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qt_german);
-  }
+  install_german_texts(qt_german);
   QApplication::setWindowIcon(program_icon());
   if (start == StartResult::second_instance) {
     QMessageBox::information(nullptr, kCaption,

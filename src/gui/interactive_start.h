@@ -7,10 +7,17 @@
 #include <functional>
 #include <string>
 
+#include <QTranslator>
+
 #include "platform/env.h"
 #include "shell/startup.h"
 
 namespace dn::gui {
+
+// Loads Qt's own German texts (the standard buttons "Ja", "Nein", "Abbrechen", the file
+// dialog) into `translator` and installs it in the application. False when the translation
+// is not installed on this machine (the texts stay English).
+bool install_german_texts(QTranslator& translator);
 
 // Observers of the start, for measuring it (tools/gui_start_probe).
 struct StartHooks {

@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "support/price_settings_for.h"
-
 #include "support/temp_dir.h"
 
 namespace dn {
 namespace {
 
-using test::TempDir;
-
 using test::settings_for;
+using test::TempDir;
 
 TEST(CurrencyDialog, OpensWithTheSettings) {
   struct Case {

@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
 
-#include "gui/ansi_text.h"
 #include "gui/article_fields.h"
 #include "gui/qt_host.h"
 #include "shell/commands.h"
@@ -29,7 +27,7 @@ QFont pane_font() {
 }
 
 // How many characters each field shows: `chars` when the window is wide enough, at least
-// `min_chars` at its smallest size. Fields with a short label sit in the second column.
+// `min_chars` at its smallest size. Fields with a short label start in the second column.
 struct FieldWidth {
   int control;
   int chars;

@@ -56,6 +56,22 @@ std::string format_text(const char* format, ...) {
   return out;
 }
 
+std::string describe_import_end(int result_code, const Status& failure, const std::string& file) {
+  switch (result_code) {
+    case 1:
+      return format_text("Das Einlesen von %s wurde abgebrochen.", file.c_str());
+    case 2:
+      if (!failure.ok()) return describe_failure(failure);
+      return format_text("%s konnte nicht eingelesen werden.", file.c_str());
+    case 4:
+      return format_text(
+          "%s hat nicht die Versionsnummer 4.0; bitte vor dem Laden nach 4.0 konvertieren.",
+          file.c_str());
+    default:
+      return {};
+  }
+}
+
 std::string describe_failure(const Status& s) {
   const char* file = s.file().c_str();
   switch (s.kind()) {

@@ -10,7 +10,8 @@ namespace dn {
 
 ArticleStore::ArticleStore(Env& env, std::string data_dir)
     : store_(env, std::move(data_dir),
-             StoreLayout{kArticleIndex, kArticleData, kArticleEntrySize, kArticleKeySize, false}) {}
+             StoreLayout{kArticleIndex, kArticleData, kArticleEntrySize, kArticleKeySize, false,
+                         IndexWrites::at_flush}) {}
 
 bool ArticleStore::article_find(const ArticleRecord& key, std::int32_t* position) {
   char k[kArticleKeySize];

@@ -82,7 +82,7 @@ TEST_F(EndToEnd, ACommandLineThatNamesNoImportEndsQuietlyWithoutADisplay) {
   EXPECT_TRUE(std::filesystem::is_empty(data_.path()));
 }
 
-TEST_F(EndToEnd, ASecondInstanceEndsAtOnceAndCreatesNothing) {
+TEST_F(EndToEnd, ASecondInstanceIsRefusedAndCreatesNothing) {
   // The lock file the program finds through its XDG_RUNTIME_DIR.
   const char* saved = std::getenv("XDG_RUNTIME_DIR");
   const bool had_runtime = saved != nullptr;
@@ -95,10 +95,14 @@ TEST_F(EndToEnd, ASecondInstanceEndsAtOnceAndCreatesNothing) {
     ::unsetenv("XDG_RUNTIME_DIR");
   }
   ASSERT_TRUE(first.acquire().ok());
+  data_.write("ARTIKEL.001", "A;N;4711;;Leuchte;;1;;Stck;10000;\r\n");
   Outcome o = run({"3", "ARTIKEL.001"});
-  EXPECT_EQ(o.exit_code, 0);
-  EXPECT_EQ(o.out + o.err, "");
-  EXPECT_TRUE(std::filesystem::is_empty(data_.path()));
+  EXPECT_EQ(o.exit_code, 3);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "Das Programm l\u00e4uft bereits; ein zweiter Start ist nicht m\u00f6glich.\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data_.path()),
+                          std::filesystem::directory_iterator()),
+            1);  // the import file alone: no store file was made
 }
 
 // The options for scripts, on a store written through the store layer.
@@ -178,7 +182,8 @@ TEST_F(EndToEnd, AnArticleFileIsImportedWithoutADisplay) {
 
   o = run({"3", "missing"});
   EXPECT_EQ(o.exit_code, 2);
-  EXPECT_EQ(o.out + o.err, "");
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "missing.001 ist nicht vorhanden.\n");  // the first file of a set
 }
 
 // A script's round trip: import a delivery, export it from the command line; the file is
@@ -251,7 +256,13 @@ TEST_F(EndToEnd, ImportPathsWithBlanksAndGreatLengths) {
     SCOPED_TRACE(c.path.substr(0, 60));
     Outcome o = run({"3", c.path});
     EXPECT_EQ(o.exit_code, c.exit_code);
-    EXPECT_EQ(o.out + o.err, "");
+    EXPECT_EQ(o.out, "");
+    // A failure names the file it could not read, however long its name.
+    if (c.exit_code == 0) {
+      EXPECT_EQ(o.err, "");
+    } else {
+      EXPECT_NE(o.err.find(c.path), std::string::npos) << o.err;
+    }
   }
   StoreSet stores(posix_env(), data_.path());
   ASSERT_TRUE(stores.open_stores().ok());

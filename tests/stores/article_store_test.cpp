@@ -67,10 +67,11 @@ TEST(ArticleStore, InsertIntoEmptyStoreStartsAnOldDataFileAnew) {
   EXPECT_EQ(read_le32(f.dir.read("ARTIKEL.IDX"), 4 + 20 + 16), 302);
 }
 
-// Memory mode that removed every entry the index file still holds: the old records must
-// survive until the flush, so the new record is appended, and a run that ends without the
-// flush still finds every record its index file names.
-TEST(ArticleStore, EmptiedInMemoryKeepsTheDataFileUntilTheFlush) {
+// Memory mode that removed every entry the index file still holds starts the data file anew
+// as well: the emptied index file is written before the data file is cut, so that a run
+// that ends without the flush leaves an empty store, never an entry naming a cut record.
+// The flush then leaves behind the new entry what the file held there.
+TEST(ArticleStore, EmptiedInMemoryAndRefilledStartsAtOffsetZero) {
   Fixture f;
   f.insert("1");
   f.insert("2");
@@ -78,21 +79,17 @@ TEST(ArticleStore, EmptiedInMemoryKeepsTheDataFileUntilTheFlush) {
   ASSERT_TRUE(f.store.article_remove(1).ok());
   ASSERT_TRUE(f.store.article_remove(0).ok());
   EXPECT_EQ(f.insert("3"), 0);
-  EXPECT_EQ(f.dir.read("ARTIKEL.DAT").size(), 906u);
-  EXPECT_EQ(read_le32(f.dir.read("ARTIKEL.IDX"), 0), 1);
 
   ArticleStore reopened(posix_env(), f.dir.path());
   ASSERT_TRUE(reopened.open().ok());
-  ArticleRecord r;
-  ASSERT_TRUE(reopened.article_read(&r, 0));
-  EXPECT_EQ(r.number(), "1");
-  ASSERT_TRUE(reopened.article_read(&r, 1));
-  EXPECT_EQ(r.number(), "2");
+  EXPECT_EQ(reopened.article_last(), -1);
 
   ASSERT_TRUE(f.store.article_flush_index().ok());
-  const std::string idx = f.dir.read("ARTIKEL.IDX");
-  EXPECT_EQ(read_le32(idx, 0), 0);
-  EXPECT_EQ(read_le32(idx, 4 + 16), 604);
+  const std::string dat = f.dir.read("ARTIKEL.DAT");
+  EXPECT_EQ(dat.size(), 302u);
+  EXPECT_EQ(dat.substr(0, 2), std::string("3\0", 2));
+  EXPECT_EQ(f.dir.read("ARTIKEL.IDX"), le32(0) + "3" + std::string(15, '\0') + le32(0) + "2" +
+                                           std::string(15, '\0') + le32(302));
 }
 
 TEST(ArticleStore, OrderIsCaseInsensitiveAndEqualKeysStaySideBySide) {

@@ -9,6 +9,7 @@
 
 #include "gui/article_fields.h"
 #include "gui/qt_host.h"
+#include "platform/messages.h"
 #include "shell/commands.h"
 #include "ui_ARTIKEL.h"
 
@@ -162,9 +163,13 @@ void ArticlePane::run_command(int id) {
 
 void ArticlePane::step(StepDirection direction) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool moved = browser_.step(direction);
+  std::int64_t unreadable = 0;
+  const bool moved = browser_.step(direction, &unreadable);
   QApplication::restoreOverrideCursor();
   if (moved) refresh();
+  if (unreadable > 0) {
+    host_.show_message(kCaption, unreadable_articles_text(unreadable), Icon::warning);
+  }
 }
 
 void ArticlePane::not_built_yet() {

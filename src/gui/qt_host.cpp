@@ -58,7 +58,7 @@ bool QtHost::on_progress(int percent) {
 }
 
 void show_not_built_yet(Host& host) {
-  host.show_message(kCaption, "Diese Funktion kommt bald.", Icon::information);
+  host.show_message(kCaption, kNotBuiltYetText, Icon::information);
 }
 
 }  // namespace dn::gui

@@ -132,6 +132,10 @@ std::string settings_not_saved_text(const Status& failure) {
   return "Die Einstellungen konnten nicht gespeichert werden. " + describe_failure(failure);
 }
 
+std::string copper_price_not_saved_text(const Status& failure) {
+  return "Der Kupferpreis konnte nicht gespeichert werden. " + describe_failure(failure);
+}
+
 std::string currency_not_saved_text(const Status& failure) {
   return "Die Währung konnte nicht gespeichert werden. " + describe_failure(failure);
 }

@@ -55,8 +55,13 @@ inline constexpr const char* kWorkingDirectoryText = "Das Arbeitsverzeichnis ist
 
 // The settings of the window (position, currency) could not be stored at its end.
 std::string settings_not_saved_text(const Status& failure);
+// The copper price of the copper dialog could not be stored.
+std::string copper_price_not_saved_text(const Status& failure);
 // The data currency could not be stored at the end of an unattended import.
 std::string currency_not_saved_text(const Status& failure);
+
+// A menu command whose window is not there yet.
+inline constexpr const char* kNotBuiltYetText = "Diese Funktion kommt bald.";
 
 // ---------------------------------------------------------------- imports
 

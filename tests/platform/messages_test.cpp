@@ -78,6 +78,8 @@ TEST(Messages, EachSentenceOfTheCatalogue) {
        "Die Sperrdatei /d/.lock kann nicht angelegt werden; das Programm wird nicht gestartet."},
       {kWorkingDirectoryText, "Das Arbeitsverzeichnis ist nicht zug\u00e4nglich."},
       {settings_not_saved_text(full), "Die Einstellungen konnten nicht gespeichert werden. " + why},
+      {copper_price_not_saved_text(full),
+       "Der Kupferpreis konnte nicht gespeichert werden. " + why},
       {currency_not_saved_text(full), "Die W\u00e4hrung konnte nicht gespeichert werden. " + why},
       {describe_import_end(0, {}, "/d/DATANORM.002"), ""},
       {describe_import_end(1, {}, "/d/DATANORM.002"),

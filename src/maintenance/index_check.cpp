@@ -23,15 +23,12 @@ std::string describe_index_damage(const char* index_name, const IndexShape& shap
     case IndexShape::Fit::sound:
       break;
     case IndexShape::Fit::no_header:
-      return format_text("%s ist beschädigt: der Kopf fehlt.", index_name);
+      return header_missing_text(index_name);
     case IndexShape::Fit::negative_header:
-      return format_text("%s ist beschädigt: der Kopf (%d) passt nicht zur Datei (Einträge: %lld).",
-                         index_name, static_cast<int>(shape.header),
-                         static_cast<long long>(shape.whole_entries));
+      return header_mismatch_text(index_name, shape.header, shape.whole_entries);
     case IndexShape::Fit::short_file:
-      return format_text("%s ist beschädigt: es fehlen %lld Einträge.", index_name,
-                         static_cast<long long>(static_cast<std::int64_t>(shape.header) + 1 -
-                                                shape.whole_entries));
+      return missing_entries_text(
+          index_name, static_cast<std::int64_t>(shape.header) + 1 - shape.whole_entries);
   }
   return {};
 }

@@ -31,27 +31,23 @@ struct StoreKind {
   const char* missing;   // entry key
 };
 
-const StoreKind kArticles{
-    kArticleData,
-    kArticleIndex,
-    kArticleEntrySize,
-    kArticleKeySize,
-    false,
-    "Wollen Sie wirklich alle Artikel reorganisieren ?\n Bitte immer erst eine Datensicherung "
-    "machen !",
-    "Artikel %s bzw.\n%s wird nicht übernommen !",
-    "Artikel %s nicht vorhanden !"};
+const StoreKind kArticles{kArticleData,
+                          kArticleIndex,
+                          kArticleEntrySize,
+                          kArticleKeySize,
+                          false,
+                          kReorganiseArticlesQuestion,
+                          kArticleMismatchFormat,
+                          kArticleMissingFormat};
 
-const StoreKind kTexts{
-    kTextData,
-    kTextIndex,
-    kTextEntrySize,
-    kTextKeyStringSize,
-    true,
-    "Wollen Sie wirklich alle Texte reorganisieren ?\n Bitte immer erst eine Datensicherung "
-    "machen !",
-    "Text %s bzw.\n%s wird nicht übernommen !",
-    "Text %s nicht vorhanden !"};
+const StoreKind kTexts{kTextData,
+                       kTextIndex,
+                       kTextEntrySize,
+                       kTextKeyStringSize,
+                       true,
+                       kReorganiseTextsQuestion,
+                       kTextMismatchFormat,
+                       kTextMissingFormat};
 
 std::string key_text(const char* p, std::size_t width) {
   return ansi_to_utf8(field_text(p, width));
@@ -97,9 +93,7 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
   auto fail = [&](const char* text, const Status& s) {
     r.result = 0;
     r.failure = s;
-    std::string msg = text;
-    if (!s.ok()) msg += "\n" + describe_failure(s);
-    host.show_message(kCaption, msg, Icon::warning);
+    host.show_message(kCaption, with_failure(text, s), Icon::warning);
     return r;
   };
   if (ask && !host.ask_yes_no(kCaption, k.question, Icon::question, true)) return r;
@@ -109,19 +103,19 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
   const std::size_t es = k.entry_size;
   // A swap that could not be finished keeps its copy until the next start finishes it.
   if (env.file_exists(dir + kSwapMarker)) {
-    return fail("Kopie konnte nicht erstellt werden !",
+    return fail(kCopyNotCreatedText,
                 Status::error(ErrorKind::io, dir + kSwapMarker, 0, "unfinished swap"));
   }
   Status s = store.close_files();
-  if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
+  if (!s.ok()) return fail(kCopyNotCreatedText, s);
 
   std::unique_ptr<File> old_data, old_index, copy_data, copy_index;
   s = env.open_file(dir + k.data_name, OpenMode::read, &old_data);
   if (s.ok()) s = env.open_file(dir + k.index_name, OpenMode::read, &old_index);
-  if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
+  if (!s.ok()) return fail(kCopyNotCreatedText, s);
   s = env.open_file(dir + kCopyIndex, OpenMode::create, &copy_index);
   if (s.ok()) s = env.open_file(dir + kCopyData, OpenMode::create, &copy_data);
-  if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
+  if (!s.ok()) return fail(kCopyNotCreatedText, s);
   auto drop_copy = [&] {
     copy_data.reset();
     copy_index.reset();
@@ -135,17 +129,16 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
   std::int64_t data_len = 0;
   s = read_index_shape(*old_index, es, &shape);
   if (s.ok()) s = old_data->size(&data_len);
-  if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
+  if (!s.ok()) return fail(kCopyNotCreatedText, s);
   if (shape.sound() && shape.header < 0) {
     drop_copy();
     r.result = 1;
     return r;
   }
   if (!shape.sound()) {
-    host.show_message(
-        kCaption,
-        describe_index_damage(k.index_name, shape) + " Die lesbaren Einträge werden übernommen.",
-        Icon::warning);
+    host.show_message(kCaption,
+                      describe_index_damage(k.index_name, shape) + " " + kReadableEntriesTakenText,
+                      Icon::warning);
   }
   const std::int64_t last = shape.readable_entries() - 1;
   // Behind a negative header the file's left-over slots are taken too; those that repeat
@@ -157,14 +150,14 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
       static_cast<char*>(std::malloc(std::max<std::size_t>(count * es, 1))));
   if (!entries) {
     drop_copy();
-    host.show_message(kCaption, "Zu wenig Speicher !", Icon::warning);
+    host.show_message(kCaption, kTooLittleMemoryText, Icon::warning);
     return r;
   }
   if (count > 0) s = old_index->read_exact(4, entries.get(), count * es);
   old_index.reset();
   if (!s.ok()) {
     drop_copy();
-    return fail("Kopie konnte nicht erstellt werden !", s);
+    return fail(kCopyNotCreatedText, s);
   }
 
   // Copy every record that carries its entry's key; the kept entries are packed to the
@@ -222,7 +215,7 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
   if (!s.ok()) {
     copy_data.reset();
     copy_index.reset();
-    return fail("Kopie konnte nicht erstellt werden !", s);
+    return fail(kCopyNotCreatedText, s);
   }
   if (r.cancelled) {
     // The copy stays on disk as it is; the store is untouched.
@@ -241,20 +234,17 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
   if (s.ok()) s = copy_index->sync();
   copy_data.reset();
   copy_index.reset();
-  if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
+  if (!s.ok()) return fail(kCopyNotCreatedText, s);
 
   s = swap_in_copy(env, dir, k.data_name, k.index_name);
   if (!s.ok() && env.file_exists(dir + kSwapMarker)) {
     // Half swapped: the next start finishes it; until then the store stays shut.
     store.block(s);
-    return fail(
-        "Kopie konnte nicht geöffnet werden !\nDie Dateien werden beim n\u00e4chsten Start "
-        "fertig ersetzt; bis dahin bitte nicht weiterarbeiten.",
-        s);
+    return fail(kSwapPendingText, s);
   }
   Status reloaded = store.reload();
-  if (!s.ok()) return fail("Kopie konnte nicht geöffnet werden !", s);
-  if (!reloaded.ok()) return fail("Kopie konnte nicht geöffnet werden !", reloaded);
+  if (!s.ok()) return fail(kCopyNotOpenedText, s);
+  if (!reloaded.ok()) return fail(kCopyNotOpenedText, reloaded);
   r.result = 1;
   return r;
 }

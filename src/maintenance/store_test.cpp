@@ -97,16 +97,16 @@ bool walk(const Walk& w, Host& host, int* problems) {
 StoreTestResult test_stores(StoreSet& stores, Host& host) {
   StoreTestResult r;
   const Walk walks[] = {
-      {&stores.articles().keyed(), kArticleRecordSize, false, "Probleme mit Artikel Nr: %s",
-       "Bitte die Artikel reorganisieren.", 0, 50},
-      {&stores.texts().keyed(), kTextKeySize, true, "Probleme mit Text Nr: %s",
-       "Bitte die Texte reorganisieren.", 50, 50},
+      {&stores.articles().keyed(), kArticleRecordSize, false, kArticleProblemFormat,
+       kReorganiseArticlesAdvice, 0, 50},
+      {&stores.texts().keyed(), kTextKeySize, true, kTextProblemFormat, kReorganiseTextsAdvice, 50,
+       50},
       // The small group stores come last. They have no reorganisation: importing their
       // file again mends them.
-      {&stores.groups().keyed(), kGroupRecordSize, false, "Probleme mit Warengruppe Nr: %s",
-       "Bitte die Warengruppen neu einlesen.", 100, 0},
-      {&stores.discounts().keyed(), kDiscountRecordSize, false, "Probleme mit Rabattgruppe Nr: %s",
-       "Bitte die Rabattgruppen neu einlesen.", 100, 0},
+      {&stores.groups().keyed(), kGroupRecordSize, false, kGroupProblemFormat,
+       kImportGroupsAgainAdvice, 100, 0},
+      {&stores.discounts().keyed(), kDiscountRecordSize, false, kDiscountProblemFormat,
+       kImportDiscountsAgainAdvice, 100, 0},
   };
   for (const Walk& w : walks) {
     if (!walk(w, host, &r.problems)) {
@@ -114,7 +114,7 @@ StoreTestResult test_stores(StoreSet& stores, Host& host) {
       break;
     }
   }
-  host.show_message(kCaption, "Test beendet !", Icon::warning);
+  host.show_message(kCaption, kTestFinishedText, Icon::warning);
   return r;
 }
 

@@ -20,14 +20,14 @@ std::string store_damage_text(StoreSet& stores) {
   };
   const Found order[] = {
       {stores.articles().keyed().damage(), nullptr},
-      {stores.discounts().keyed().damage(), "Bitte die Rabattgruppen neu einlesen."},
+      {stores.discounts().keyed().damage(), kImportDiscountsAgainAdvice},
       {stores.texts().keyed().damage(), nullptr},
-      {stores.groups().keyed().damage(), "Bitte die Warengruppen neu einlesen."},
+      {stores.groups().keyed().damage(), kImportGroupsAgainAdvice},
   };
   for (const Found& f : order) {
     if (f.damage.ok()) continue;
     if (f.again == nullptr) return describe_failure(f.damage);
-    return format_text("%s ist beschädigt. %s", f.damage.file().c_str(), f.again);
+    return damaged_index_text(f.damage.file(), f.again);
   }
   return {};
 }
@@ -46,13 +46,12 @@ StartResult Session::start(const std::string& lock_path) {
     return StartResult::second_instance;
   }
   if (!s.ok()) {
-    failure_text_ = "Die Sperrdatei " + lock_path +
-                    " kann nicht angelegt werden; das Programm wird nicht gestartet.";
+    failure_text_ = lock_file_failed_text(lock_path);
     return StartResult::failed;
   }
   s = find_data_dir(&data_dir_);
   if (!s.ok()) {
-    failure_text_ = "Das Arbeitsverzeichnis ist nicht zug\u00e4nglich.";
+    failure_text_ = kWorkingDirectoryText;
     return StartResult::failed;
   }
   stores_ = std::make_unique<StoreSet>(env_, data_dir_);

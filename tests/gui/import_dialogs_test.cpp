@@ -15,6 +15,7 @@
 #include "gui/gui_fixture.h"
 #include "gui/import_dialogs.h"
 #include "gui/main_window.h"
+#include "gui/modal_answers.h"
 #include "gui/print_dialog.h"
 #include "gui/progress_bar.h"
 #include "maintenance/store_test.h"
@@ -47,14 +48,23 @@ QString shown_number(MainWindow& window) {
   return window.pane()->findChild<QLineEdit*>("articleNumberEdit")->text();
 }
 
-// Answers the modal windows as they come up, from a timer that runs in every event loop
-// (the dialogs', the message boxes', and the progress steps of a running import).
-class Driver : public QObject {
+// Drives the import dialogs and the file dialog as they come up; message boxes are
+// answered as ModalAnswers does.
+class Driver : public test::ModalAnswers {
  public:
   Driver() {
-    timer_.setInterval(0);
-    connect(&timer_, &QTimer::timeout, this, &Driver::tick);
-    timer_.start();
+    each_turn = [this](QWidget* modal) {
+      if (auto* dialog = qobject_cast<ImportDialog*>(modal)) {
+        if (dialog->running()) {
+          if (while_running) while_running(dialog, steps_++);
+        } else if (dialog != opened_) {
+          opened_ = dialog;
+          QTimer::singleShot(0, dialog, [this, dialog] { on_dialog(dialog); });
+        }
+      } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+        choose(files);
+      }
+    };
   }
 
   // Called once for each import dialog that opens, before OK.
@@ -64,47 +74,20 @@ class Driver : public QObject {
   // Called once for each file dialog once it lists `wanted_file`.
   QString wanted_file;
   std::function<void(QFileDialog*, const QStringList& listed)> on_file_dialog;
-  // Answers to the message boxes in turn; when none is left, the default button.
-  QList<QMessageBox::StandardButton> answers;
-  // Caption and text of every message box, in turn.
-  QStringList boxes;
 
  private:
-  void tick() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      if (box == answered_) return;
-      answered_ = box;
-      boxes << box->windowTitle() + ": " + box->text();
-      const QMessageBox::StandardButton answer =
-          answers.isEmpty() ? box->standardButton(box->defaultButton()) : answers.takeFirst();
-      QTimer::singleShot(0, box->button(answer), &QAbstractButton::click);
-      return;
+  void choose(QFileDialog* files) {
+    if (files == chosen_) return;
+    auto* view = files->findChild<QListView*>("listView");
+    QStringList listed;
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+      listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
     }
-    if (auto* dialog = qobject_cast<ImportDialog*>(modal)) {
-      if (dialog->running()) {
-        if (while_running) while_running(dialog, steps_++);
-      } else if (dialog != opened_) {
-        opened_ = dialog;
-        QTimer::singleShot(0, dialog, [this, dialog] { on_dialog(dialog); });
-      }
-      return;
-    }
-    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-      if (files == chosen_) return;
-      auto* view = files->findChild<QListView*>("listView");
-      QStringList listed;
-      for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
-        listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
-      }
-      if (!listed.contains(wanted_file)) return;  // the directory is still being read
-      chosen_ = files;
-      on_file_dialog(files, listed);
-    }
+    if (!listed.contains(wanted_file)) return;  // the directory is still being read
+    chosen_ = files;
+    on_file_dialog(files, listed);
   }
 
-  QTimer timer_;
-  QPointer<QMessageBox> answered_;
   QPointer<ImportDialog> opened_;
   QPointer<QFileDialog> chosen_;
   int steps_ = 0;

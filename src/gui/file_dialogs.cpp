@@ -2,7 +2,9 @@
 
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QSortFilterProxyModel>
+#include <QTreeView>
 
 #include "shell/file_choice.h"
 
@@ -93,6 +95,12 @@ QString choose_file(QWidget* owner, const FileRequest& request) {
   proxy->set_patterns(patterns_of(selected));
   QObject::connect(&dialog, &QFileDialog::filterSelected, proxy,
                    [proxy](const QString& filter) { proxy->set_patterns(patterns_of(filter)); });
+  // Room for the columns of the detail view (name, size, type, date) without cutting them.
+  dialog.resize(dialog.sizeHint().expandedTo(QSize(780, 460)));
+  if (auto* details = dialog.findChild<QTreeView*>("treeView")) {
+    details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
   return chosen.isEmpty() ? QString() : chosen.first();

@@ -49,9 +49,16 @@ void ProgressBar::paintEvent(QPaintEvent*) {
   }
   if (!l.rest.empty()) painter.fillRect(to_qrect(l.rest), Qt::white);
   const QString text = QString::fromStdString(l.text);
-  const int text_width = painter.fontMetrics().horizontalAdvance(text);
-  painter.drawText(l.text_center_x - text_width / 2, l.text_top + painter.fontMetrics().ascent(),
-                   text);
+  const QPoint at(l.text_center_x - painter.fontMetrics().horizontalAdvance(text) / 2,
+                  l.text_top + painter.fontMetrics().ascent());
+  // The text in the field's colour, and white where it lies on the coloured part, so that
+  // "50 %" stays readable where the bar has reached it.
+  painter.drawText(at, text);
+  if (!l.done.empty()) {
+    painter.setClipRect(to_qrect(l.done));
+    painter.setPen(Qt::white);
+    painter.drawText(at, text);
+  }
 }
 
 }  // namespace dn::gui

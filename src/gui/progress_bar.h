@@ -1,6 +1,7 @@
 // The progress field (control 1080) of the import dialogs and of "PRINTDLG": a frame, the
-// part done in the colour 127/0/127, the rest white, and "p %" centred near the top, drawn
-// from shell/progress_bar_layout.h. It keeps the last percentage and repaints only when a
+// part done in the colour 127/0/127, the rest white, and "p %" centred near the top (white
+// where it lies on the coloured part, to stay readable), drawn from
+// shell/progress_bar_layout.h. It keeps the last percentage and repaints only when a
 // new one arrives.
 //
 // Threads: the GUI thread.

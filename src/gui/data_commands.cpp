@@ -34,9 +34,15 @@ bool delete_all_data(Session& session, QtHost& host) {
 
 void export_selection_to(Session& session, QtHost& host, QWidget* owner,
                          const ArticleRecord& criteria, const QString& path) {
-  PrintDialogScope progress(host, owner);
-  export_selection(session.stores(), criteria, session.prices,
-                   QFile::encodeName(path).toStdString(), host);
+  ExportResult result;
+  {
+    PrintDialogScope progress(host, owner);
+    result = export_selection(session.stores(), criteria, session.prices,
+                              QFile::encodeName(path).toStdString(), host);
+  }
+  if (result.unreadable > 0) {
+    host.show_message(kCaption, unreadable_articles_text(result.unreadable), Icon::warning);
+  }
 }
 
 void run_maintenance(int command, Session& session, QtHost& host, QWidget* owner) {

@@ -24,7 +24,8 @@ namespace dn::gui {
 bool delete_all_data(Session& session, QtHost& host);
 
 // Writes the articles that match `criteria` to `path` (core export; the file is replaced
-// whole or, on a failure, not at all).
+// whole or, on a failure, not at all). Articles that could not be read are told once, after
+// the export.
 void export_selection_to(Session& session, QtHost& host, QWidget* owner,
                          const ArticleRecord& criteria, const QString& path);
 

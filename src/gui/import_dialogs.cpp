@@ -77,7 +77,8 @@ void ImportDialog::accept() {
   if (failure.ok() && state.result_code == kResultNotRead) {
     // The stores told the user themselves; an input file that could not be read did not.
     host_.show_message(kCaption,
-                       format_text("Die Datei %s konnte nicht gelesen werden.", path_.c_str()),
+                       describe_import_end(state.result_code, state.failure,
+                                           state.file.empty() ? path_ : state.file),
                        Icon::warning);
   }
   QDialog::accept();

@@ -7,10 +7,17 @@
 #include <functional>
 #include <string>
 
+#include <QTranslator>
+
 #include "platform/env.h"
 #include "shell/startup.h"
 
 namespace dn::gui {
+
+// Loads Qt's own German texts (the standard buttons "Ja", "Nein", "Abbrechen", the file
+// dialog) into `translator` and installs it in the application. False when the translation
+// is not installed on this machine (the texts stay English).
+bool install_german_texts(QTranslator& translator);
 
 // Observers of the start, for measuring it (tools/gui_start_probe).
 struct StartHooks {
@@ -19,8 +26,8 @@ struct StartHooks {
 };
 
 // Runs the interactive part of the process for a session whose start() gave `start`. On
-// `second_instance` it says so in a message box and returns 0 without touching the data;
-// on `failed` it shows the failure in a message box and returns kExitStartFailed.
+// `failed` or `second_instance` it shows session.failure_text() in a message box and
+// returns kExitStartFailed without touching the data.
 // Otherwise it reads WAEHRUNG and EURO, shows the main window where MAINX, MAINY, MAINDX
 // and MAINDY say, opens the about box, runs until the window is closed and returns
 // session.result_code.

@@ -59,6 +59,7 @@ class DataCommandsTest : public QObject {
   void aRepeatedPercentageLooksAtNoKey();
   void exportWritesTheCoreFileAndTheEscButtonCancels();
   void exportToAPlaceThatCannotBeWrittenSaysSoAndLeavesNothing();
+  void exportTellsOnceOfArticlesItCouldNotRead();
   void deleteAllDataAsksFirst();
   void maintenanceCommandsAskShowProgressAndReport();
 };
@@ -176,6 +177,28 @@ void DataCommandsTest::exportToAPlaceThatCannotBeWrittenSaysSoAndLeavesNothing()
   QVERIFY(answers.boxes[0].contains("fehlt/AUSWAHL.TXT"));
   QVERIFY(!QFile::exists(dir.file("fehlt/AUSWAHL.TXT")));
   QVERIFY(!QFile::exists(dir.file("fehlt/AUSWAHL.TXT.tmp")));
+}
+
+void DataCommandsTest::exportTellsOnceOfArticlesItCouldNotRead() {
+  test::DataDir dir;
+  dir.fill(test::fill_three_articles);
+  // The second and third entries of ARTIKEL.IDX (4-byte header, 20-byte entries, the
+  // record's offset in the last 4 bytes) point far behind the end of ARTIKEL.DAT.
+  QByteArray index = dir.read("ARTIKEL.IDX");
+  const qint32 past_end = 302 * 50;
+  for (int entry : {1, 2}) {
+    index.replace(4 + 20 * entry + 16, 4, QByteArray(reinterpret_cast<const char*>(&past_end), 4));
+  }
+  dir.write("ARTIKEL.IDX", index);
+  MainWindow window(dir.start());
+  window.show();
+  window.set_file_chooser([&](QWidget*, const FileRequest&) { return dir.file("A.TXT"); });
+  BoxAnswers answers;
+  window.run_command(command::export_selection);
+  QCOMPARE(answers.boxes,
+           QStringList{"DATANORM Tessaro: 2 Artikel konnten nicht gelesen werden. Bitte die "
+                       "Dateien testen und reorganisieren."});
+  QCOMPARE(dir.read("A.TXT").count('\n'), 2);  // the header and the one readable article
 }
 
 void DataCommandsTest::deleteAllDataAsksFirst() {

@@ -106,6 +106,22 @@ void expect_whole(test::DataDir& dir, std::int32_t* articles) {
 
 }  // namespace
 
+// The window, shown and active, on a data directory of three articles with a delivery of
+// `count` new articles (10000, 10001, ...) as DATANORM.001 beside them.
+struct WindowBesideDelivery {
+  explicit WindowBesideDelivery(int count) {
+    dir.fill(test::fill_three_articles);
+    dir.write("DATANORM.001", article_delivery(count));
+    session = &dir.start();
+    window = std::make_unique<MainWindow>(*session);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  }
+  test::DataDir dir;
+  Session* session = nullptr;
+  std::unique_ptr<MainWindow> window;
+};
+
 class ImportDialogsTest : public QObject {
   Q_OBJECT
 
@@ -119,13 +135,10 @@ class ImportDialogsTest : public QObject {
 };
 
 void ImportDialogsTest::articleImportAnswersTheHeaderCountsAndShowsTheNewArticles() {
-  test::DataDir dir;
-  dir.fill(test::fill_three_articles);
-  dir.write("DATANORM.001", article_delivery(300));
-  Session& session = dir.start();
-  MainWindow window(session);
-  window.show();
-  QVERIFY(QTest::qWaitForWindowActive(&window));
+  WindowBesideDelivery on(300);
+  test::DataDir& dir = on.dir;
+  Session& session = *on.session;
+  MainWindow& window = *on.window;
   QStringList requested;
   window.set_file_chooser([&](QWidget*, const FileRequest& r) {
     requested << r.title << r.filters.value(r.selected_filter);
@@ -196,13 +209,9 @@ void ImportDialogsTest::escapeStopsTheImportAndKeepsTheStoresWhole() {
 }
 
 void ImportDialogsTest::nothingElseStartsWhileAnImportRuns() {
-  test::DataDir dir;
-  dir.fill(test::fill_three_articles);
-  dir.write("DATANORM.001", article_delivery(300));
-  Session& session = dir.start();
-  MainWindow window(session);
-  window.show();
-  QVERIFY(QTest::qWaitForWindowActive(&window));
+  WindowBesideDelivery on(300);
+  test::DataDir& dir = on.dir;
+  MainWindow& window = *on.window;
   int choices = 0;
   window.set_file_chooser([&](QWidget*, const FileRequest&) {
     ++choices;

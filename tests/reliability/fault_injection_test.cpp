@@ -101,6 +101,7 @@ TEST(FaultInjection, ExportTellsTheUserAndFails) {
         RecordingHost host;
         ArticleRecord all;
         all.set_text(article_field::number, "#KORDALIN");
+        dir.write("x.txt", "vorher");
         ExportResult r = export_selection(stores, all, PriceSettings{}, dir.file("x.txt"), host);
         if (!r.failure.ok()) {
           EXPECT_EQ(host.messages.size(), 1u);
@@ -109,7 +110,30 @@ TEST(FaultInjection, ExportTellsTheUserAndFails) {
         }
         return r.failure.ok();
       },
-      [](bool ok, TempDir&) { EXPECT_FALSE(ok); });
+      [](bool ok, TempDir& dir) {
+        EXPECT_FALSE(ok);
+        // No half file: the file that was there stays, and nothing is left beside it.
+        EXPECT_EQ(dir.read("x.txt"), "vorher");
+        EXPECT_FALSE(dir.exists("x.txt.tmp"));
+      });
+}
+
+TEST(FaultInjection, DeletingAllDataLeavesEveryStoreWholeOrEmpty) {
+  TempDir origin;
+  make_store(origin.path());
+  const Content before = test::store_content(origin.path());
+  fault_loop(
+      origin.path(), [](StoreSet& stores, TempDir&) { return stores.delete_all_data().ok(); },
+      [&](bool ok, TempDir& dir) {
+        EXPECT_FALSE(ok);
+        const Content now = test::store_content(dir.path());
+        EXPECT_TRUE(now == before || now.empty());
+        StoreSet stores(posix_env(), dir.path());
+        ASSERT_TRUE(stores.open_stores().ok());
+        EXPECT_TRUE(stores.damage().ok());
+        RecordingHost host;
+        EXPECT_EQ(test_stores(stores, host).problems, 0);
+      });
 }
 
 TEST(FaultInjection, ReorganisationKeepsTheStoreWhole) {

@@ -25,9 +25,30 @@ QMessageBox::Icon box_icon(Icon icon) {
   return QMessageBox::NoIcon;
 }
 
+// A message in the middle of a long operation (which shows the wait cursor) is answered
+// with the arrow; the wait cursor comes back when the box closes.
+class ArrowWhileAsking {
+ public:
+  ArrowWhileAsking() {
+    while (QApplication::overrideCursor() != nullptr) {
+      QApplication::restoreOverrideCursor();
+      ++waiting_;
+    }
+  }
+  ~ArrowWhileAsking() {
+    for (int i = 0; i < waiting_; ++i) QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ArrowWhileAsking(const ArrowWhileAsking&) = delete;
+  ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
+
+ private:
+  int waiting_ = 0;
+};
+
 }  // namespace
 
 void QtHost::show_message(const std::string& caption, const std::string& text, Icon icon) {
+  ArrowWhileAsking arrow;
   QMessageBox box(box_icon(icon), QString::fromStdString(caption), QString::fromStdString(text),
                   QMessageBox::Ok, owner_);
   box.exec();
@@ -35,6 +56,7 @@ void QtHost::show_message(const std::string& caption, const std::string& text, I
 
 bool QtHost::ask_yes_no(const std::string& caption, const std::string& text, Icon icon,
                         bool default_no) {
+  ArrowWhileAsking arrow;
   QMessageBox box(box_icon(icon), QString::fromStdString(caption), QString::fromStdString(text),
                   QMessageBox::Yes | QMessageBox::No, owner_);
   box.setDefaultButton(default_no ? QMessageBox::No : QMessageBox::Yes);

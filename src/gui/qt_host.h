@@ -1,6 +1,7 @@
 // The Host of the interactive program: messages and questions as modal message boxes owned
 // by a window, with the caption and icon the operation names and German buttons (the
-// application loads Qt's German texts), and the system beep.
+// application loads Qt's German texts), and the system beep. While a box is open, a wait
+// cursor of the operation that asks gives way to the arrow.
 //
 // Progress: an operation with a progress display (an import dialog, "PRINTDLG") hands its
 // ProgressView to the host for the length of the run; the host forwards percentages,

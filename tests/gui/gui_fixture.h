@@ -88,6 +88,19 @@ inline void fill_three_articles(StoreSet& stores) {
   QVERIFY(dn::test::add_article(stores, dn::test::make_article("3000", "Schalter")));
 }
 
+// Types `text` into `widget` key by key, as a keyboard would: also characters beyond
+// ASCII, which QTest::keyClicks cannot send.
+inline void type_text(QWidget* widget, const QString& text) {
+  for (QChar c : text) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClick(widget, c.toLatin1());
+    } else {
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c),
+                          Qt::NoModifier);
+    }
+  }
+}
+
 }  // namespace dn::gui::test
 
 namespace dn::gui::test {

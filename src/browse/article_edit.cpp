@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "browse/price_format.h"
+#include "platform/codepage.h"
 #include "platform/messages.h"
 #include "stores/article_store.h"
 
@@ -82,6 +83,22 @@ std::string edit_price_caption(const PriceSettings& settings) {
     default:
       return "DM je";
   }
+}
+
+bool check_edit_entries(const std::vector<ControlText>& entries, int* refused_control,
+                        std::string* message) {
+  for (const ControlText& e : entries) {
+    if (e.control != control::gross_price && e.control != control::net_price) continue;
+    if (price_entry_out_of_range(e.text)) {
+      *refused_control = e.control;
+      *message = format_text(
+          "Der Preis \u201e%s\u201c l\u00e4sst sich nicht speichern: erlaubt sind Betr\u00e4ge "
+          "bis 21474836.47.",
+          ansi_to_utf8(e.text).c_str());
+      return false;
+    }
+  }
+  return true;
 }
 
 ArticleRecord edited_record(const std::vector<ControlText>& entries, const ArticleRecord& before) {

@@ -44,6 +44,13 @@ std::span<const ControlLimit> edit_control_limits();
 // je", the template's text, while no currency is chosen.
 std::string edit_price_caption(const PriceSettings& settings);
 
+// Whether the dialog's entries (Windows-1252) can be stored as typed. False for a price
+// beyond what a stored price holds (price_entry_out_of_range): *refused_control is its
+// control and *message the German sentence that says so; storing the nearest limit instead
+// would be a price nobody typed.
+bool check_edit_entries(const std::vector<ControlText>& entries, int* refused_control,
+                        std::string* message);
+
 // The record the dialog's entries (Windows-1252) make for the article `before`: the fields
 // the dialog edits from read_article_controls; main group, product group, long-text key,
 // flags, has-own-text flag, discount-group text, copper kind, base and weight and the EAN

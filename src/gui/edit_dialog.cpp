@@ -4,6 +4,7 @@
 #include "gui/article_fields.h"
 #include "gui/article_pane.h"
 #include "gui/screen_place.h"
+#include "platform/messages.h"
 #include "ui_ARTIKELEDIT.h"
 
 namespace dn::gui {
@@ -19,6 +20,8 @@ EditDialog::EditDialog(const ShownArticle& article, const PriceSettings& prices,
   // The main group's name is shown, not edited; it is as wide as the pane shows it.
   const ControlLimit group_width[] = {{control::main_group, 20}};
   fit_article_controls(this, group_width);
+  // "Preis:" sits at the top of the two price rows, level with the first of them.
+  ui_->priceLabel->setFixedHeight(ui_->grossPriceEdit->sizeHint().height());
   const QString caption = QString::fromStdString(edit_price_caption(prices));
   ui_->grossCaptionLabel->setText(caption);
   ui_->netCaptionLabel->setText(caption);
@@ -34,6 +37,13 @@ EditDialog::~EditDialog() = default;
 void EditDialog::accept() {
   std::vector<ControlText> entries;
   if (!read_typed_controls(this, host_, &entries)) return;
+  int refused = 0;
+  std::string message;
+  if (!check_edit_entries(entries, &refused, &message)) {
+    host_.show_message(kCaption, message, Icon::warning);
+    if (QWidget* field = find_control(this, refused)) field->setFocus();
+    return;
+  }
   record_ = edited_record(entries, before_);
   QDialog::accept();
 }

@@ -149,6 +149,19 @@ TEST(ArticleEdit, UnchangedEntriesGiveTheSameRecordAndHiddenFieldsStay) {
   EXPECT_EQ(fresh.has_own_text(), 0);
 }
 
+TEST(ArticleEdit, PricesBeyondTheStoredRangeAreRefused) {
+  int refused = 0;
+  std::string message;
+  EXPECT_TRUE(check_edit_entries({{1112, "21474836,47"}, {1114, "-"}, {1128, "99999999999"}},
+                                 &refused, &message));
+  EXPECT_EQ(refused, 0);
+  EXPECT_FALSE(check_edit_entries({{1112, "12,50"}, {1114, "99999999,99"}}, &refused, &message));
+  EXPECT_EQ(refused, 1114);
+  EXPECT_EQ(message,
+            "Der Preis \u201e99999999,99\u201c l\u00e4sst sich nicht speichern: erlaubt sind "
+            "Betr\u00e4ge bis 21474836.47.");
+}
+
 TEST(ArticleEdit, ChangedNumberMovesTheArticleAndThePaneFollows) {
   Fixture f;
   f.add({"A1", "B1", "C1", "D1"});

@@ -24,7 +24,7 @@ class EditDialogTest : public QObject {
   void newArticleAndCancel();
   void deleteFirstAndLastArticle();
   void umlautsComeBackAfterARestart();
-  void characterWithoutWindows1252IsRefused();
+  void entriesThatCannotBeStoredAreRefused();
   void enterEditsButPressesAFocusedButton();
 };
 
@@ -275,7 +275,7 @@ void EditDialogTest::umlautsComeBackAfterARestart() {
   QCOMPARE(pane_text(window, "supplierEdit"), QString::fromUtf8("Gro\u00dfh\u00e4ndler"));
 }
 
-void EditDialogTest::characterWithoutWindows1252IsRefused() {
+void EditDialogTest::entriesThatCannotBeStoredAreRefused() {
   test::DataDir dir;
   dir.fill(test::fill_three_articles);
   Session& session = dir.start();
@@ -284,6 +284,8 @@ void EditDialogTest::characterWithoutWindows1252IsRefused() {
   QString message;
   bool stayed_open = false;
   QString focused;
+  QString price_message;
+  QString price_focused;
   test::on_next_dialog([&](QWidget* d) {
     retype(d, "shortText2Edit", QString::fromUtf8("\u0141\u00f3d\u017a"));
     test::on_next_dialog([&](QWidget* box) {
@@ -293,8 +295,17 @@ void EditDialogTest::characterWithoutWindows1252IsRefused() {
     child<QPushButton>(d, "acceptButton")->click();
     stayed_open = d->isVisible();
     focused = d->focusWidget() ? d->focusWidget()->objectName() : QString();
-    // Corrected, it is taken.
+    // A price beyond what the record holds is refused too, rather than cut to the limit.
     retype(d, "shortText2Edit", QString::fromUtf8("Lodz"));
+    retype(d, "netPriceEdit", "99999999,99");
+    test::on_next_dialog([&](QWidget* box) {
+      price_message = qobject_cast<QMessageBox*>(box)->text();
+      qobject_cast<QMessageBox*>(box)->accept();
+    });
+    child<QPushButton>(d, "acceptButton")->click();
+    price_focused = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+    // Corrected, it is taken.
+    retype(d, "netPriceEdit", "99,99");
     child<QPushButton>(d, "acceptButton")->click();
   });
   press(window, Qt::Key_F7);
@@ -303,7 +314,12 @@ void EditDialogTest::characterWithoutWindows1252IsRefused() {
                                       "Text ohne dieses Zeichen ein."));
   QVERIFY(stayed_open);
   QCOMPARE(focused, QString("shortText2Edit"));
+  QCOMPARE(price_message, QString::fromUtf8("Der Preis \u201e99999999,99\u201c l\u00e4sst sich "
+                                            "nicht speichern: erlaubt sind Betr\u00e4ge bis "
+                                            "21474836.47."));
+  QCOMPARE(price_focused, QString("netPriceEdit"));
   QCOMPARE(pane_text(window, "shortText2Edit"), QString("Lodz"));
+  QCOMPARE(pane_text(window, "netPriceEdit"), QString("99.99"));
   QCOMPARE(numbers_in_store(session.stores()), (QStringList{"1000", "2000", "3000"}));
 
   // The same in a selection pattern: refused, rather than matching a stand-in "?".

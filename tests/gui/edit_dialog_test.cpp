@@ -30,13 +30,6 @@ class EditDialogTest : public QObject {
 
 namespace {
 
-template <typename T>
-T* child(QWidget* dialog, const char* name) {
-  T* w = dialog->findChild<T*>(name);
-  if (w == nullptr) qFatal("no %s", name);
-  return w;
-}
-
 QString pane_text(MainWindow& window, const char* name) {
   return window.pane()->findChild<QLineEdit*>(name)->text();
 }
@@ -44,18 +37,9 @@ QString number_shown(MainWindow& window) {
   return pane_text(window, "articleNumberEdit");
 }
 
-void show_active(MainWindow& window) {
-  window.show();
-  QVERIFY(QTest::qWaitForWindowActive(&window));
-}
-
-void press(MainWindow& window, Qt::Key key) {
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, key);
-}
-
 // Replaces the text of a field as a user does: select all, type.
 void retype(QWidget* dialog, const char* field, const QString& text) {
-  auto* edit = child<QLineEdit>(dialog, field);
+  auto* edit = test::child<QLineEdit>(dialog, field);
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_Delete);
   test::type_text(edit, text);
@@ -102,7 +86,7 @@ void EditDialogTest::dialogShowsStoredValuesWithTheirLimits() {
   // Euro display and a copper price: the pane shows converted prices with surcharge.
   dir.write("DATANORM.INI", "[PARAM]\r\nWAEHRUNG=1\r\nEURO=1\r\nCU=300\r\n");
   MainWindow window(dir.start());
-  show_active(window);
+  test::show_active(window);
   QCOMPARE(pane_text(window, "grossPriceEdit"), QString("63.14"));
 
   QStringList seen;
@@ -112,15 +96,15 @@ void EditDialogTest::dialogShowsStoredValuesWithTheirLimits() {
     for (const char* name : {"articleNumberEdit", "typeEdit", "mainGroupEdit", "shortText1Edit",
                              "shortText2Edit", "supplierEdit", "cataloguePageEdit", "discountEdit",
                              "grossPriceEdit", "netPriceEdit", "priceUnitEdit", "unitEdit"}) {
-      auto* edit = child<QLineEdit>(d, name);
+      auto* edit = test::child<QLineEdit>(d, name);
       seen << edit->text();
       if (!edit->isReadOnly()) limits[name] = edit->maxLength();
     }
-    seen << child<QLabel>(d, "grossCaptionLabel")->text();
+    seen << test::child<QLabel>(d, "grossCaptionLabel")->text();
     // Confirmed unchanged.
-    child<QPushButton>(d, "acceptButton")->click();
+    test::child<QPushButton>(d, "acceptButton")->click();
   });
-  press(window, Qt::Key_F7);
+  test::press(window, Qt::Key_F7);
   QCOMPARE(seen, (QStringList{QString::fromUtf8("Artikel \u00e4ndern"), "1000", "NYM-J 3x1,5", "",
                               "Mantelleitung", "grau", "", "", "R1", "123.45", "-", "100", "m",
                               "DM je"}));
@@ -144,7 +128,7 @@ void EditDialogTest::changedNumberMovesTheArticle() {
   dir.fill(test::fill_three_articles);
   Session& session = dir.start();
   MainWindow window(session);
-  show_active(window);
+  test::show_active(window);
   test::on_next_dialog([&](QWidget* d) {
     retype(d, "articleNumberEdit", "2500");
     retype(d, "grossPriceEdit", "99,5");
@@ -158,12 +142,12 @@ void EditDialogTest::changedNumberMovesTheArticle() {
   dn::test::RecordingHost tester;
   QCOMPARE(test_stores(session.stores(), tester).problems, 0);
   // Browsing goes on from the new place.
-  press(window, Qt::Key_F4);
+  test::press(window, Qt::Key_F4);
   QCOMPARE(number_shown(window), QString("3000"));
-  press(window, Qt::Key_F3);
-  press(window, Qt::Key_F3);
+  test::press(window, Qt::Key_F3);
+  test::press(window, Qt::Key_F3);
   QCOMPARE(number_shown(window), QString("2000"));
-  press(window, Qt::Key_F3);
+  test::press(window, Qt::Key_F3);
   QCOMPARE(number_shown(window), QString("2000"));
 }
 
@@ -172,19 +156,19 @@ void EditDialogTest::newArticleAndCancel() {
   dir.fill(test::fill_three_articles);
   Session& session = dir.start();
   MainWindow window(session);
-  show_active(window);
-  press(window, Qt::Key_F4);
+  test::show_active(window);
+  test::press(window, Qt::Key_F4);
 
   // Cancelled: nothing is stored, the pane stays.
   QStringList opened;
   test::on_next_dialog([&](QWidget* d) {
     for (const char* name :
          {"articleNumberEdit", "grossPriceEdit", "netPriceEdit", "priceUnitEdit"})
-      opened << child<QLineEdit>(d, name)->text();
+      opened << test::child<QLineEdit>(d, name)->text();
     retype(d, "articleNumberEdit", "9999");
     QTest::keyClick(d, Qt::Key_Escape);
   });
-  press(window, Qt::Key_Insert);
+  test::press(window, Qt::Key_Insert);
   QCOMPARE(opened, (QStringList{"", "-", "-", "0"}));
   QCOMPARE(number_shown(window), QString("2000"));
   QCOMPARE(session.stores().articles().article_last(), 2);
@@ -194,7 +178,7 @@ void EditDialogTest::newArticleAndCancel() {
     retype(d, "typeEdit", "Abzweigdose");
     retype(d, "grossPriceEdit", "12.344");
     retype(d, "priceUnitEdit", "abc");
-    child<QPushButton>(d, "acceptButton")->click();
+    test::child<QPushButton>(d, "acceptButton")->click();
   });
   window.action_for(2029)->trigger();
   QCOMPARE(number_shown(window), QString("0500"));
@@ -211,25 +195,25 @@ void EditDialogTest::deleteFirstAndLastArticle() {
   const qint64 data_length = dir.read("ARTIKEL.DAT").size();
   Session& session = dir.start();
   MainWindow window(session);
-  show_active(window);
+  test::show_active(window);
 
   QString question;
   QString default_button;
   answer_question(false, &question, &default_button);
-  press(window, Qt::Key_Delete);
+  test::press(window, Qt::Key_Delete);
   QCOMPARE(question, QString::fromUtf8("Artikel wirklich l\u00f6schen?"));
   QCOMPARE(default_button, QString("No"));
   QCOMPARE(number_shown(window), QString("1000"));
 
   // The first: the second takes its place.
   answer_question(true, &question, &default_button);
-  press(window, Qt::Key_Delete);
+  test::press(window, Qt::Key_Delete);
   QCOMPARE(number_shown(window), QString("2000"));
   QCOMPARE(numbers_in_store(session.stores()), (QStringList{"2000", "3000"}));
   QCOMPARE(dir.read("ARTIKEL.DAT").size(), data_length);  // dead space until a reorganisation
 
   // The last: the new last one is shown.
-  press(window, Qt::Key_F4);
+  test::press(window, Qt::Key_F4);
   answer_question(true, &question, &default_button);
   window.action_for(2028)->trigger();  // "Artikel ent&fernen..."
   QCOMPARE(number_shown(window), QString("2000"));
@@ -237,16 +221,16 @@ void EditDialogTest::deleteFirstAndLastArticle() {
 
   // The only one: the empty store shows zeros, and Del asks nothing more.
   answer_question(true, &question, &default_button);
-  press(window, Qt::Key_Delete);
+  test::press(window, Qt::Key_Delete);
   QCOMPARE(number_shown(window), QString());
-  press(window, Qt::Key_Delete);
+  test::press(window, Qt::Key_Delete);
   QVERIFY(QApplication::activeModalWidget() == nullptr);
   // New works on the empty store and makes the first article.
   test::on_next_dialog([&](QWidget* d) {
     retype(d, "articleNumberEdit", "1");
-    child<QPushButton>(d, "acceptButton")->click();
+    test::child<QPushButton>(d, "acceptButton")->click();
   });
-  press(window, Qt::Key_Insert);
+  test::press(window, Qt::Key_Insert);
   QCOMPARE(number_shown(window), QString("1"));
 }
 
@@ -257,20 +241,20 @@ void EditDialogTest::umlautsComeBackAfterARestart() {
       QString::fromUtf8("K\u00fchlger\u00e4t \u00c4\u00d6\u00dc \u00df \u20ac \u00bd");
   {
     MainWindow window(dir.start());
-    show_active(window);
+    test::show_active(window);
     test::on_next_dialog([&](QWidget* d) {
       retype(d, "shortText1Edit", typed);
       retype(d, "supplierEdit", QString::fromUtf8("Gro\u00dfh\u00e4ndler"));
-      child<QPushButton>(d, "acceptButton")->click();
+      test::child<QPushButton>(d, "acceptButton")->click();
     });
-    press(window, Qt::Key_F7);
+    test::press(window, Qt::Key_F7);
     QVERIFY(window.close());
   }
   dir.stop();
   // Stored in Windows-1252, one byte per character.
   QVERIFY(dir.read("ARTIKEL.DAT").contains("K\xFChlger\xE4t \xC4\xD6\xDC \xDF \x80 \xBD"));
   MainWindow window(dir.start());
-  show_active(window);
+  test::show_active(window);
   QCOMPARE(pane_text(window, "shortText1Edit"), typed);
   QCOMPARE(pane_text(window, "supplierEdit"), QString::fromUtf8("Gro\u00dfh\u00e4ndler"));
 }
@@ -280,7 +264,7 @@ void EditDialogTest::entriesThatCannotBeStoredAreRefused() {
   dir.fill(test::fill_three_articles);
   Session& session = dir.start();
   MainWindow window(session);
-  show_active(window);
+  test::show_active(window);
   QString message;
   bool stayed_open = false;
   QString focused;
@@ -288,27 +272,21 @@ void EditDialogTest::entriesThatCannotBeStoredAreRefused() {
   QString price_focused;
   test::on_next_dialog([&](QWidget* d) {
     retype(d, "shortText2Edit", QString::fromUtf8("\u0141\u00f3d\u017a"));
-    test::on_next_dialog([&](QWidget* box) {
-      message = qobject_cast<QMessageBox*>(box)->text();
-      qobject_cast<QMessageBox*>(box)->accept();
-    });
-    child<QPushButton>(d, "acceptButton")->click();
+    test::expect_message(&message);
+    test::child<QPushButton>(d, "acceptButton")->click();
     stayed_open = d->isVisible();
     focused = d->focusWidget() ? d->focusWidget()->objectName() : QString();
     // A price beyond what the record holds is refused too, rather than cut to the limit.
     retype(d, "shortText2Edit", QString::fromUtf8("Lodz"));
     retype(d, "netPriceEdit", "99999999,99");
-    test::on_next_dialog([&](QWidget* box) {
-      price_message = qobject_cast<QMessageBox*>(box)->text();
-      qobject_cast<QMessageBox*>(box)->accept();
-    });
-    child<QPushButton>(d, "acceptButton")->click();
+    test::expect_message(&price_message);
+    test::child<QPushButton>(d, "acceptButton")->click();
     price_focused = d->focusWidget() ? d->focusWidget()->objectName() : QString();
     // Corrected, it is taken.
     retype(d, "netPriceEdit", "99,99");
-    child<QPushButton>(d, "acceptButton")->click();
+    test::child<QPushButton>(d, "acceptButton")->click();
   });
-  press(window, Qt::Key_F7);
+  test::press(window, Qt::Key_F7);
   QCOMPARE(message, QString::fromUtf8("Das Zeichen \u201e\u0141\u201c gibt es im Zeichensatz der "
                                       "Artikeldaten (Windows-1252) nicht. Bitte geben Sie den "
                                       "Text ohne dieses Zeichen ein."));
@@ -326,14 +304,11 @@ void EditDialogTest::entriesThatCannotBeStoredAreRefused() {
   message.clear();
   test::on_next_dialog([&](QWidget* d) {
     retype(d, "typeEdit", QString::fromUtf8("\u2192"));
-    test::on_next_dialog([&](QWidget* box) {
-      message = qobject_cast<QMessageBox*>(box)->text();
-      qobject_cast<QMessageBox*>(box)->accept();
-    });
-    child<QPushButton>(d, "selectButton")->click();
-    child<QPushButton>(d, "cancelButton")->click();
+    test::expect_message(&message);
+    test::child<QPushButton>(d, "selectButton")->click();
+    test::child<QPushButton>(d, "cancelButton")->click();
   });
-  press(window, Qt::Key_F2);
+  test::press(window, Qt::Key_F2);
   QVERIFY(message.contains(QString::fromUtf8("\u201e\u2192\u201c")));
 }
 
@@ -341,14 +316,14 @@ void EditDialogTest::enterEditsButPressesAFocusedButton() {
   test::DataDir dir;
   dir.fill(test::fill_three_articles);
   MainWindow window(dir.start());
-  show_active(window);
+  test::show_active(window);
   QString title;
   test::on_next_dialog([&](QWidget* d) {
     title = d->windowTitle();
     d->close();
   });
   window.pane()->findChild<QLineEdit*>("typeEdit")->setFocus();
-  press(window, Qt::Key_Return);
+  test::press(window, Qt::Key_Return);
   QCOMPARE(title, QString::fromUtf8("Artikel \u00e4ndern"));
 
   // On the focused ">[F4]" button Enter steps, as a click does.
@@ -357,7 +332,7 @@ void EditDialogTest::enterEditsButPressesAFocusedButton() {
   QVERIFY(QTest::qWaitForWindowActive(&window));
   next->setFocus();
   QTRY_VERIFY(next->hasFocus());
-  press(window, Qt::Key_Return);
+  test::press(window, Qt::Key_Return);
   QTRY_COMPARE(number_shown(window), QString("2000"));
   QVERIFY(QApplication::activeModalWidget() == nullptr);
 }

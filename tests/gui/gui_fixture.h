@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -114,6 +115,35 @@ void on_next_dialog(Act act) {
     if (dialog == nullptr) qFatal("no modal dialog open");
     act(dialog);
   });
+}
+
+// Answers the message box that the next exec() opens with OK, keeping its text in *text.
+inline void expect_message(QString* text) {
+  on_next_dialog([text](QWidget* d) {
+    auto* box = qobject_cast<QMessageBox*>(d);
+    if (box == nullptr) qFatal("no message box");
+    *text = box->text();
+    box->accept();
+  });
+}
+
+// The child widget of that name; the test ends when there is none.
+template <typename T>
+T* child(QWidget* dialog, const char* name) {
+  T* w = dialog->findChild<T*>(name);
+  if (w == nullptr) qFatal("no %s", name);
+  return w;
+}
+
+// Shows the window and waits until it is active, so that keys reach it as a user's do.
+inline void show_active(QWidget& window) {
+  window.show();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// Presses a key where the focus is (in `window` when nothing has it).
+inline void press(QWidget& window, Qt::Key key) {
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, key);
 }
 
 }  // namespace dn::gui::test

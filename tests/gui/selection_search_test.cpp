@@ -32,35 +32,8 @@ class SelectionSearchTest : public QObject {
 
 namespace {
 
-template <typename T>
-T* child(QWidget* dialog, const char* name) {
-  T* w = dialog->findChild<T*>(name);
-  if (w == nullptr) qFatal("no %s", name);
-  return w;
-}
-
 QString number_shown(MainWindow& window) {
   return window.pane()->findChild<QLineEdit*>("articleNumberEdit")->text();
-}
-
-void show_active(MainWindow& window) {
-  window.show();
-  QVERIFY(QTest::qWaitForWindowActive(&window));
-}
-
-// Presses a key in the main window, where the focus is.
-void press(MainWindow& window, Qt::Key key) {
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, key);
-}
-
-// Answers the message box that the next exec() opens with OK, keeping its text.
-void expect_message(QString* text) {
-  test::on_next_dialog([text](QWidget* d) {
-    auto* box = qobject_cast<QMessageBox*>(d);
-    if (box == nullptr) qFatal("no message box");
-    *text = box->text();
-    box->accept();
-  });
 }
 
 // Articles 1000 to 6000: types "Kabel ..." for 1000, 3000 and 5000, "Dose ..." else.
@@ -86,33 +59,34 @@ void SelectionSearchTest::selectionThatMatchesNothingKeepsTheArticle() {
   test::DataDir dir;
   dir.fill(test::fill_three_articles);
   MainWindow window(dir.start());
-  show_active(window);
-  press(window, Qt::Key_F4);
+  test::show_active(window);
+  test::press(window, Qt::Key_F4);
   QCOMPARE(number_shown(window), QString("2000"));
 
   QString opened;
   QString message;
   test::on_next_dialog([&](QWidget* d) {
-    opened = d->windowTitle() + "|" + child<QLineEdit>(d, "articleNumberEdit")->text() + "|" +
-             (d->focusWidget() == child<QLineEdit>(d, "articleNumberEdit") ? "focus" : "no focus");
-    QTest::keyClicks(child<QLineEdit>(d, "supplierEdit"), "niemand");
-    expect_message(&message);
-    child<QPushButton>(d, "selectButton")->click();
+    opened =
+        d->windowTitle() + "|" + test::child<QLineEdit>(d, "articleNumberEdit")->text() + "|" +
+        (d->focusWidget() == test::child<QLineEdit>(d, "articleNumberEdit") ? "focus" : "no focus");
+    QTest::keyClicks(test::child<QLineEdit>(d, "supplierEdit"), "niemand");
+    test::expect_message(&message);
+    test::child<QPushButton>(d, "selectButton")->click();
   });
-  press(window, Qt::Key_F2);
+  test::press(window, Qt::Key_F2);
   QCOMPARE(opened, QString::fromUtf8("Artikel ausw\u00e4hlen||focus"));
   QCOMPARE(message, QString("Nicht gefunden!"));
   QCOMPARE(number_shown(window), QString("2000"));
   // The new criteria are in force: no article further on either side matches them.
-  press(window, Qt::Key_F4);
-  press(window, Qt::Key_F3);
+  test::press(window, Qt::Key_F4);
+  test::press(window, Qt::Key_F3);
   QCOMPARE(number_shown(window), QString("2000"));
 
   // The pane's button opens the same dialog; it shows the criteria in force.
   QString supplier;
   test::on_next_dialog([&](QWidget* d) {
-    supplier = child<QLineEdit>(d, "supplierEdit")->text();
-    child<QPushButton>(d, "cancelButton")->click();
+    supplier = test::child<QLineEdit>(d, "supplierEdit")->text();
+    test::child<QPushButton>(d, "cancelButton")->click();
   });
   window.pane()->findChild<QPushButton*>("selectionButton")->click();
   QCOMPARE(supplier, QString("niemand"));
@@ -122,71 +96,71 @@ void SelectionSearchTest::selectionWithNegationStepsOnlyThroughItsArticles() {
   test::DataDir dir;
   dir.fill(fill_six);
   MainWindow window(dir.start());
-  show_active(window);
+  test::show_active(window);
 
   // Type "kabel": 1000, 3000 and 5000; the pane goes to the first of them.
   test::on_next_dialog([&](QWidget* d) {
-    QTest::keyClicks(child<QLineEdit>(d, "typeEdit"), "kabel");
-    QTest::keyClicks(child<QLineEdit>(d, "shortText1Edit"), "#xyz");
+    QTest::keyClicks(test::child<QLineEdit>(d, "typeEdit"), "kabel");
+    QTest::keyClicks(test::child<QLineEdit>(d, "shortText1Edit"), "#xyz");
     QTest::keyClick(d, Qt::Key_Return);
   });
-  press(window, Qt::Key_F4);
-  press(window, Qt::Key_F2);
+  test::press(window, Qt::Key_F4);
+  test::press(window, Qt::Key_F2);
   QCOMPARE(number_shown(window), QString("1000"));
   test::on_next_dialog([&](QWidget* d) {
-    child<QLineEdit>(d, "shortText1Edit")->clear();
-    QTest::keyClicks(child<QLineEdit>(d, "shortText2Edit"), "");
-    child<QLineEdit>(d, "typeEdit")->clear();
-    QTest::keyClicks(child<QLineEdit>(d, "typeEdit"), "#dose");
-    QTest::keyClicks(child<QLineEdit>(d, "articleNumberEdit"), "#3");
-    child<QPushButton>(d, "selectButton")->click();
+    test::child<QLineEdit>(d, "shortText1Edit")->clear();
+    QTest::keyClicks(test::child<QLineEdit>(d, "shortText2Edit"), "");
+    test::child<QLineEdit>(d, "typeEdit")->clear();
+    QTest::keyClicks(test::child<QLineEdit>(d, "typeEdit"), "#dose");
+    QTest::keyClicks(test::child<QLineEdit>(d, "articleNumberEdit"), "#3");
+    test::child<QPushButton>(d, "selectButton")->click();
   });
   window.action_for(2017)->trigger();
   QStringList seen{number_shown(window)};
   for (int i = 0; i < 3; ++i) {
-    press(window, Qt::Key_F4);
+    test::press(window, Qt::Key_F4);
     seen << number_shown(window);
   }
   QCOMPARE(seen, (QStringList{"1000", "5000", "5000", "5000"}));
-  press(window, Qt::Key_F3);
+  test::press(window, Qt::Key_F3);
   QCOMPARE(number_shown(window), QString("1000"));
 
   // An umlaut typed into a pattern matches the stored Windows-1252 text.
   test::on_next_dialog([&](QWidget* d) {
-    QCOMPARE(child<QLineEdit>(d, "typeEdit")->text(), QString("#dose"));
-    QCOMPARE(child<QLineEdit>(d, "articleNumberEdit")->text(), QString("#3"));
-    child<QLineEdit>(d, "articleNumberEdit")->clear();
-    child<QLineEdit>(d, "typeEdit")->clear();
-    test::type_text(child<QLineEdit>(d, "typeEdit"), QString::fromUtf8("gr\u00fcn"));
-    child<QPushButton>(d, "selectButton")->click();
+    QCOMPARE(test::child<QLineEdit>(d, "typeEdit")->text(), QString("#dose"));
+    QCOMPARE(test::child<QLineEdit>(d, "articleNumberEdit")->text(), QString("#3"));
+    test::child<QLineEdit>(d, "articleNumberEdit")->clear();
+    test::child<QLineEdit>(d, "typeEdit")->clear();
+    test::type_text(test::child<QLineEdit>(d, "typeEdit"), QString::fromUtf8("gr\u00fcn"));
+    test::child<QPushButton>(d, "selectButton")->click();
   });
-  press(window, Qt::Key_F4);  // to 5000, so that the selection has to move back
-  press(window, Qt::Key_F2);
+  test::press(window, Qt::Key_F4);  // to 5000, so that the selection has to move back
+  test::press(window, Qt::Key_F2);
   QCOMPARE(number_shown(window), QString("1000"));
 
   // "&Abbruch" keeps the selection in force, whatever was typed.
   test::on_next_dialog([&](QWidget* d) {
-    child<QLineEdit>(d, "typeEdit")->setText("Dose");
-    child<QPushButton>(d, "cancelButton")->click();
+    test::child<QLineEdit>(d, "typeEdit")->setText("Dose");
+    test::child<QPushButton>(d, "cancelButton")->click();
   });
-  press(window, Qt::Key_F2);
-  press(window, Qt::Key_F4);
+  test::press(window, Qt::Key_F2);
+  test::press(window, Qt::Key_F4);
   QCOMPARE(number_shown(window), QString("1000"));
 
   // Every field empty: no selection, all six articles again.
   test::on_next_dialog([&](QWidget* d) {
-    child<QLineEdit>(d, "typeEdit")->clear();
-    child<QPushButton>(d, "selectButton")->click();
+    test::child<QLineEdit>(d, "typeEdit")->clear();
+    test::child<QPushButton>(d, "selectButton")->click();
   });
-  press(window, Qt::Key_F2);
-  press(window, Qt::Key_F4);
+  test::press(window, Qt::Key_F2);
+  test::press(window, Qt::Key_F4);
   QCOMPARE(number_shown(window), QString("2000"));
   QString number_field = "not opened";
   test::on_next_dialog([&](QWidget* d) {
-    number_field = child<QLineEdit>(d, "articleNumberEdit")->text();
+    number_field = test::child<QLineEdit>(d, "articleNumberEdit")->text();
     d->close();
   });
-  press(window, Qt::Key_F2);
+  test::press(window, Qt::Key_F2);
   QCOMPARE(number_field, QString(""));
 }
 
@@ -195,20 +169,20 @@ void SelectionSearchTest::dialogsOpenWhereTheyWereClosed() {
   dir.fill(test::fill_three_articles);
   {
     MainWindow window(dir.start());
-    show_active(window);
+    test::show_active(window);
     QPoint selection_at;
     test::on_next_dialog([&](QWidget* d) {
       selection_at = d->pos();
       d->move(33, 44);
-      child<QPushButton>(d, "selectButton")->click();
+      test::child<QPushButton>(d, "selectButton")->click();
     });
-    press(window, Qt::Key_F2);
+    test::press(window, Qt::Key_F2);
     QCOMPARE(selection_at, QPoint(0, 0));  // no place stored yet
     test::on_next_dialog([&](QWidget* d) {
       d->move(55, 66);
       QTest::keyClick(d, Qt::Key_Escape);
     });
-    press(window, Qt::Key_F5);
+    test::press(window, Qt::Key_F5);
     QVERIFY(window.close());
   }
   dir.stop();
@@ -218,19 +192,19 @@ void SelectionSearchTest::dialogsOpenWhereTheyWereClosed() {
 
   // The next run opens them there.
   MainWindow window(dir.start());
-  show_active(window);
+  test::show_active(window);
   QPoint at;
   test::on_next_dialog([&](QWidget* d) {
     at = d->pos();
     d->close();
   });
-  press(window, Qt::Key_F2);
+  test::press(window, Qt::Key_F2);
   QCOMPARE(at, QPoint(33, 44));
   test::on_next_dialog([&](QWidget* d) {
     at = d->pos();
     d->close();
   });
-  press(window, Qt::Key_F5);
+  test::press(window, Qt::Key_F5);
   QCOMPARE(at, QPoint(55, 66));
 }
 
@@ -238,13 +212,13 @@ void SelectionSearchTest::searchListsSortedAndMovesThePane() {
   test::DataDir dir;
   dir.fill(fill_six);
   MainWindow window(dir.start());
-  show_active(window);
+  test::show_active(window);
   // A selection in force before the search: every article without "grau".
   test::on_next_dialog([&](QWidget* d) {
-    child<QLineEdit>(d, "typeEdit")->setText("#grau");
-    child<QPushButton>(d, "selectButton")->click();
+    test::child<QLineEdit>(d, "typeEdit")->setText("#grau");
+    test::child<QPushButton>(d, "selectButton")->click();
   });
-  press(window, Qt::Key_F2);
+  test::press(window, Qt::Key_F2);
   QCOMPARE(number_shown(window), QString("1000"));
 
   QStringList entries;
@@ -254,12 +228,12 @@ void SelectionSearchTest::searchListsSortedAndMovesThePane() {
   test::on_next_dialog([&](QWidget* d) {
     QCOMPARE(d->windowTitle(), QString("Artikel suchen"));
     QVERIFY(QTest::qWaitForWindowActive(d));
-    auto* list = child<QListWidget>(d, "resultList");
-    QTest::keyClicks(child<QLineEdit>(d, "articleNumberEdit"), "kabel");
-    child<QCheckBox>(d, "allFieldsCheck")->click();
-    QTest::keyClick(child<QLineEdit>(d, "articleNumberEdit"), Qt::Key_Return);
+    auto* list = test::child<QListWidget>(d, "resultList");
+    QTest::keyClicks(test::child<QLineEdit>(d, "articleNumberEdit"), "kabel");
+    test::child<QCheckBox>(d, "allFieldsCheck")->click();
+    QTest::keyClick(test::child<QLineEdit>(d, "articleNumberEdit"), Qt::Key_Return);
     entries = list_texts(list);
-    result = child<QLabel>(d, "resultLineLabel")->text();
+    result = test::child<QLabel>(d, "resultLineLabel")->text();
     list_focused = list->hasFocus();
     // The article found last is current; moving through the list moves the pane.
     shown << number_shown(window);
@@ -273,7 +247,7 @@ void SelectionSearchTest::searchListsSortedAndMovesThePane() {
     // Enter in the list closes the dialog with that article current.
     QTest::keyClick(list, Qt::Key_Return);
   });
-  press(window, Qt::Key_F5);
+  test::press(window, Qt::Key_F5);
   QCOMPARE(entries, (QStringList{QString::fromUtf8("1000, Kabel NYM gr\u00fcn"), "3000, Kabel grau",
                                  "5000, KABEL rot"}));
   QCOMPARE(result, QString("3 Artikel gefunden"));
@@ -283,22 +257,22 @@ void SelectionSearchTest::searchListsSortedAndMovesThePane() {
   QCOMPARE(number_shown(window), QString("3000"));
 
   // F4 and F3 step through the selection in force before the search, from there.
-  press(window, Qt::Key_F4);
+  test::press(window, Qt::Key_F4);
   QCOMPARE(number_shown(window), QString("5000"));
-  press(window, Qt::Key_F4);
+  test::press(window, Qt::Key_F4);
   QCOMPARE(number_shown(window), QString("6000"));
-  press(window, Qt::Key_F3);
-  press(window, Qt::Key_F3);
+  test::press(window, Qt::Key_F3);
+  test::press(window, Qt::Key_F3);
   QCOMPARE(number_shown(window), QString("2000"));
 
   // A double click takes its article and closes the dialog; the term starts empty again.
   QString term = "not opened";
   int listed = 0;
   test::on_next_dialog([&](QWidget* d) {
-    term = child<QLineEdit>(d, "articleNumberEdit")->text();
-    QTest::keyClicks(child<QLineEdit>(d, "articleNumberEdit"), "000");
-    child<QPushButton>(d, "searchButton")->click();
-    auto* list = child<QListWidget>(d, "resultList");
+    term = test::child<QLineEdit>(d, "articleNumberEdit")->text();
+    QTest::keyClicks(test::child<QLineEdit>(d, "articleNumberEdit"), "000");
+    test::child<QPushButton>(d, "searchButton")->click();
+    auto* list = test::child<QListWidget>(d, "resultList");
     listed = list->count();
     QTest::qWait(0);  // the list lays its items out
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
@@ -316,12 +290,12 @@ void SelectionSearchTest::searchOptionsAreCoupled() {
   test::DataDir dir;
   dir.fill(test::fill_three_articles);
   MainWindow window(dir.start());
-  show_active(window);
+  test::show_active(window);
   QStringList states;
   test::on_next_dialog([&](QWidget* d) {
-    auto* all = child<QCheckBox>(d, "allFieldsCheck");
-    auto* groups = child<QCheckBox>(d, "groupsCheck");
-    auto* texts = child<QCheckBox>(d, "longTextsCheck");
+    auto* all = test::child<QCheckBox>(d, "allFieldsCheck");
+    auto* groups = test::child<QCheckBox>(d, "groupsCheck");
+    auto* texts = test::child<QCheckBox>(d, "longTextsCheck");
     auto state = [&] {
       return QString("%1%2%3")
           .arg(all->isChecked())
@@ -334,12 +308,13 @@ void SelectionSearchTest::searchOptionsAreCoupled() {
       states << state();
     }
     // The long text is searched: "au\u00dfen" is in the own long text of 1000 only.
-    test::type_text(child<QLineEdit>(d, "articleNumberEdit"), QString::fromUtf8("au\u00dfen"));
-    child<QPushButton>(d, "searchButton")->click();
-    states << child<QLabel>(d, "resultLineLabel")->text();
-    child<QPushButton>(d, "cancelButton")->click();
+    test::type_text(test::child<QLineEdit>(d, "articleNumberEdit"),
+                    QString::fromUtf8("au\u00dfen"));
+    test::child<QPushButton>(d, "searchButton")->click();
+    states << test::child<QLabel>(d, "resultLineLabel")->text();
+    test::child<QPushButton>(d, "cancelButton")->click();
   });
-  press(window, Qt::Key_F5);
+  test::press(window, Qt::Key_F5);
   QCOMPARE(states, (QStringList{"000", "101", "000", "010", "110", "111", "110", "111",
                                 "1 Artikel gefunden"}));
 }
@@ -348,27 +323,27 @@ void SelectionSearchTest::searchWithoutResultSaysSo() {
   test::DataDir dir;
   dir.fill(test::fill_three_articles);
   MainWindow window(dir.start());
-  show_active(window);
-  press(window, Qt::Key_F4);
+  test::show_active(window);
+  test::press(window, Qt::Key_F4);
   QString message;
   QWidget* message_parent = nullptr;
   QString result;
   test::on_next_dialog([&](QWidget* d) {
     // An empty term does nothing.
-    child<QPushButton>(d, "searchButton")->click();
-    QCOMPARE(child<QLabel>(d, "resultLineLabel")->text(), QString());
-    QTest::keyClicks(child<QLineEdit>(d, "articleNumberEdit"), "4711");
+    test::child<QPushButton>(d, "searchButton")->click();
+    QCOMPARE(test::child<QLabel>(d, "resultLineLabel")->text(), QString());
+    QTest::keyClicks(test::child<QLineEdit>(d, "articleNumberEdit"), "4711");
     test::on_next_dialog([&](QWidget* box) {
       message = qobject_cast<QMessageBox*>(box)->text();
       message_parent = box->parentWidget();
       qobject_cast<QMessageBox*>(box)->accept();
     });
-    child<QPushButton>(d, "searchButton")->click();
-    result = child<QLabel>(d, "resultLineLabel")->text();
+    test::child<QPushButton>(d, "searchButton")->click();
+    result = test::child<QLabel>(d, "resultLineLabel")->text();
     QCOMPARE(message_parent, d);  // owned by the search dialog
-    child<QPushButton>(d, "cancelButton")->click();
+    test::child<QPushButton>(d, "cancelButton")->click();
   });
-  press(window, Qt::Key_F5);
+  test::press(window, Qt::Key_F5);
   QCOMPARE(message, QString("Artikel nicht gefunden!"));
   QCOMPARE(result, QString("0 Artikel gefunden"));
   QCOMPARE(number_shown(window), QString("2000"));
@@ -383,20 +358,20 @@ void SelectionSearchTest::searchStopsAtFiveHundred() {
     }
   });
   MainWindow window(dir.start());
-  show_active(window);
+  test::show_active(window);
   int count = 0;
   QString result;
   QString current;
   test::on_next_dialog([&](QWidget* d) {
-    QTest::keyClicks(child<QLineEdit>(d, "articleNumberEdit"), "a1");
-    child<QPushButton>(d, "searchButton")->click();
-    auto* list = child<QListWidget>(d, "resultList");
+    QTest::keyClicks(test::child<QLineEdit>(d, "articleNumberEdit"), "a1");
+    test::child<QPushButton>(d, "searchButton")->click();
+    auto* list = test::child<QListWidget>(d, "resultList");
     count = list->count();
     current = list->currentItem()->text();
-    result = child<QLabel>(d, "resultLineLabel")->text();
+    result = test::child<QLabel>(d, "resultLineLabel")->text();
     d->close();
   });
-  press(window, Qt::Key_F5);
+  test::press(window, Qt::Key_F5);
   QCOMPARE(count, 500);
   QCOMPARE(result, QString("ACHTUNG! Noch weitere Artikel vorhanden"));
   QCOMPARE(current, QString("A10499, Typ"));
@@ -406,10 +381,10 @@ void SelectionSearchTest::searchStopsAtFiveHundred() {
 void SelectionSearchTest::emptyStoreOpensNoDialog() {
   test::DataDir dir;
   MainWindow window(dir.start());
-  show_active(window);
+  test::show_active(window);
   // F2, F5, F7 and Del find nothing to work on; a dialog would block here.
   for (Qt::Key key : {Qt::Key_F2, Qt::Key_F5, Qt::Key_F7, Qt::Key_Delete, Qt::Key_Return}) {
-    press(window, key);
+    test::press(window, key);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
   }
   QCOMPARE(number_shown(window), QString());

@@ -18,6 +18,6 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty()) return dn::run_command_line(env, args, lock_path, std::cout, std::cerr);
 
-  // The lock comes before anything is read: a second instance touches no data file.
+  // The lock comes before Qt: a second instance touches no data; it only says why it ends.
   return dn::gui::start_interactive(argc, argv, env, lock_path);
 }

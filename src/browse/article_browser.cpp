@@ -1,26 +1,17 @@
 #include "browse/article_browser.h"
 
-#include "browse/long_text_view.h"
 #include "browse/selection.h"
 #include "stores/article_store.h"
-#include "stores/text_store.h"
 
 namespace dn {
 
-bool read_shown_article(StoreSet& stores, std::int32_t position, ShownArticle* out) {
+bool read_shown_article(StoreSet& stores, std::int32_t position, ArticleView* out) {
   ArticleStore& articles = stores.articles();
-  ArticleRecord record;
-  if (position < 0 || !articles.article_read(&record, position, 2)) {
+  if (position < 0 || !articles.article_read(out, position, 2)) {
     articles.clear_error();
-    *out = ShownArticle{};
+    *out = ArticleView{};
     return false;
   }
-  out->record = record;
-  out->main_group_name = std::string(articles.main_group_record.name());
-  out->product_group_name = std::string(articles.product_group_record.name());
-  const TextStore& texts = stores.texts();
-  out->long_text_box = pane_long_text(field_text(texts.text_block(), kTextBufferSize),
-                                      field_text(texts.long_text(), kTextBufferSize));
   return true;
 }
 
@@ -42,12 +33,12 @@ void ArticleBrowser::show_at(std::int32_t position) {
   show_current();
 }
 
-bool ArticleBrowser::step(StepDirection direction) {
+bool ArticleBrowser::step(StepDirection direction, std::int64_t* unreadable) {
   bool moved = false;
   {
     ScanScope scope(stores_);
     if (!store_empty() &&
-        step_to_match(stores_, selection_criteria, &current_position_, direction)) {
+        step_to_match(stores_, selection_criteria, &current_position_, direction, unreadable)) {
       read_shown_article(stores_, current_position_, &current_);
       moved = true;
     }

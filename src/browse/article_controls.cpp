@@ -1,12 +1,22 @@
 #include "browse/article_controls.h"
 
+#include "browse/long_text_view.h"
 #include "browse/price_format.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 
 namespace dn {
 
-std::vector<ControlText> fill_article_controls(const ShownArticle& article,
+namespace {
+
+// A group record that was not found holds the article's code and no name.
+std::string group_name(const GroupRecord& group, bool found) {
+  return found ? std::string(group.name()) : std::string();
+}
+
+}  // namespace
+
+std::vector<ControlText> fill_article_controls(const ArticleView& article,
                                                const PriceSettings& settings) {
   const ArticleRecord& r = article.record;
   auto text = [&r](FieldSpec f) { return std::string(r.text(f)); };
@@ -21,9 +31,10 @@ std::vector<ControlText> fill_article_controls(const ShownArticle& article,
       {control::catalogue_page, text(article_field::catalogue_page)},
       {control::discount, text(article_field::discount_text)},
       {control::ean, text(article_field::ean)},
-      {control::main_group, article.main_group_name},
-      {control::product_group, article.product_group_name},
-      {control::long_text, article.long_text_box},
+      {control::main_group, group_name(article.main_group_record, article.main_group_found)},
+      {control::product_group,
+       group_name(article.product_group_record, article.product_group_found)},
+      {control::long_text, pane_long_text(article.text_block, article.long_text)},
       {control::gross_price, format_price(r.gross_price(), r, settings)},
       {control::net_price, format_price(r.net_price(), r, settings)},
       {control::price_unit, std::to_string(price_unit)},

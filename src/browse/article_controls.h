@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "browse/article_browser.h"
 #include "browse/price_settings.h"
+#include "stores/article_view.h"
 
 namespace dn {
 
@@ -44,11 +44,13 @@ struct ControlText {
   bool operator==(const ControlText&) const = default;
 };
 
-// The text of every article control for `article`: the record's fields, the two group
-// names, the long text, the gross and net price by format_price, the price unit as an
-// unsigned number and the unit. A dialog skips the controls it lacks. The long text
-// belongs only in dialogs that have the type control 1104 (the pane and the edit dialog).
-std::vector<ControlText> fill_article_controls(const ShownArticle& article,
+// The text of every article control for `article` (read at lookup level 2): the record's
+// fields, the names of the two group records (empty when a group is not stored), the long
+// text as the pane shows it (pane_long_text), the gross and net price by format_price, the
+// price unit as an unsigned number and the unit. A dialog skips the controls it lacks. The
+// long text belongs only in dialogs that have the type control 1104 (the pane and the edit
+// dialog).
+std::vector<ControlText> fill_article_controls(const ArticleView& article,
                                                const PriceSettings& settings);
 
 // How many characters the user may type into a control: the article number 15 in every

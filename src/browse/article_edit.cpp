@@ -39,7 +39,7 @@ void keep(ArticleRecord& to, const ArticleRecord& from, std::size_t offset, std:
 
 }  // namespace
 
-std::vector<ControlText> edit_dialog_controls(const ShownArticle& article) {
+std::vector<ControlText> edit_dialog_controls(const ArticleView& article) {
   const ArticleRecord& r = article.record;
   std::vector<ControlText> texts;
   for (ControlText& t : fill_article_controls(article, PriceSettings{})) {

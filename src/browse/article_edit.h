@@ -31,7 +31,7 @@ inline constexpr std::int32_t kMaxArticleLast = 10'000'000;
 // prices as edit_price_text gives them (no markup, copper or euro), so that confirming the
 // dialog unchanged stores the same prices again. The long text and 1107 are not part of
 // the dialog.
-std::vector<ControlText> edit_dialog_controls(const ShownArticle& article);
+std::vector<ControlText> edit_dialog_controls(const ArticleView& article);
 
 // How many characters each entry of the edit dialog takes: the widths of the record's
 // fields (article number 15, type and short texts 40, supplier 20, catalogue page 8,

@@ -40,6 +40,8 @@ struct SearchHit {
 struct SearchResult {
   std::vector<SearchHit> hits;  // in index order
   bool cancelled = false;       // ESC during the scan
+  // Articles passed over because their record could not be read (WalkResult).
+  std::int64_t unreadable = 0;
   bool limit_reached() const { return hits.size() >= static_cast<std::size_t>(kSearchLimit); }
 };
 
@@ -50,8 +52,8 @@ enum class SearchOption { all_fields, groups, long_texts };
 SearchOptions switch_search_option(SearchOptions options, SearchOption changed, bool on);
 
 // Scans the article store with progress and ESC through the host. The term is taken up to
-// its first 15 characters (Windows-1252). Afterwards the store's lookup results belong to
-// the last article read; the caller reads its current article again to show it.
+// its first 15 characters (Windows-1252). The stores are only read: what the caller shows
+// stays as it is.
 SearchResult search_articles(StoreSet& stores, std::string_view term, SearchOptions options,
                              Host& host);
 
@@ -67,6 +69,9 @@ struct SearchListing {
   int selected = -1;
   std::string result_line;  // search_result_line
   bool cancelled = false;   // ESC ended the scan; what was found is listed all the same
+  // Articles passed over because their record could not be read; the dialog tells the
+  // user once (unreadable_articles_text in platform/messages.h).
+  std::int64_t unreadable = 0;
 };
 
 // The search of the dialog's "&Suchen": nothing (nullopt) for an empty term, else

@@ -29,18 +29,22 @@ bool apply_selection(ArticleBrowser& browser, const ArticleRecord& criteria, Hos
   browser.selection_criteria = criteria;
   StoreSet& stores = browser.stores();
   std::int32_t position = -1;
+  std::int64_t unreadable = 0;
   bool found = false;
   {
     ScanScope scope(stores);
-    found = step_to_match(stores, criteria, &position, StepDirection::next);
+    found = step_to_match(stores, criteria, &position, StepDirection::next, &unreadable);
   }
   stores.articles().set_article_index_in_memory(false);
-  if (!found) {
+  if (found) {
+    browser.show_at(position);
+  } else {
     host.show_message(kCaption, "Nicht gefunden!", Icon::warning);
-    return false;
   }
-  browser.show_at(position);
-  return true;
+  if (unreadable > 0) {
+    host.show_message(kCaption, unreadable_articles_text(unreadable), Icon::warning);
+  }
+  return found;
 }
 
 }  // namespace dn

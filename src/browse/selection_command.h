@@ -27,7 +27,9 @@ ArticleRecord criteria_from_entries(const std::vector<ControlText>& entries);
 // After "Aus&wahl": puts `criteria` in force and moves the pane to the first matching
 // article in index order (true). When none matches, the host shows "Nicht gefunden!"
 // (warning), the pane keeps its article and position, the new criteria stay in force,
-// and the result is false. The article store is left in file mode, as after a step.
+// and the result is false. Articles passed over because their record could not be read
+// are told afterwards in one message (unreadable_articles_text). The article store is
+// left in file mode, as after a step.
 bool apply_selection(ArticleBrowser& browser, const ArticleRecord& criteria, Host& host);
 
 }  // namespace dn

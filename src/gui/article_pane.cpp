@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
 
-#include "gui/ansi_text.h"
 #include "gui/article_fields.h"
 #include "gui/edit_dialog.h"
 #include "gui/search_dialog.h"
+#include "platform/messages.h"
 #include "shell/commands.h"
 #include "ui_ARTIKEL.h"
 
@@ -30,7 +29,7 @@ QFont pane_font() {
 }
 
 // How many characters each field shows: `chars` when the window is wide enough, at least
-// `min_chars` at its smallest size. Fields with a short label sit in the second column.
+// `min_chars` at its smallest size. Fields with a short label start in the second column.
 struct FieldWidth {
   int control;
   int chars;
@@ -173,9 +172,13 @@ void ArticlePane::run_command(int id) {
 
 void ArticlePane::step(StepDirection direction) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool moved = browser_.step(direction);
+  std::int64_t unreadable = 0;
+  const bool moved = browser_.step(direction, &unreadable);
   QApplication::restoreOverrideCursor();
   if (moved) refresh();
+  if (unreadable > 0) {
+    host_.show_message(kCaption, unreadable_articles_text(unreadable), Icon::warning);
+  }
 }
 
 void ArticlePane::paintEvent(QPaintEvent* event) {

@@ -9,7 +9,7 @@
 
 namespace dn::gui {
 
-EditDialog::EditDialog(const ShownArticle& article, const PriceSettings& prices, QWidget* parent)
+EditDialog::EditDialog(const ArticleView& article, const PriceSettings& prices, QWidget* parent)
     : QDialog(parent),
       ui_(std::make_unique<Ui::EditDialog>()),
       host_(this),
@@ -60,7 +60,7 @@ void run_edit(ArticlePane& pane, const PriceSettings& prices, Host& host, QWidge
 
 void run_new(ArticlePane& pane, const PriceSettings& prices, Host& host, QWidget* owner) {
   ArticleBrowser& browser = pane.browser();
-  EditDialog dialog(ShownArticle{}, prices, owner);
+  EditDialog dialog(ArticleView{}, prices, owner);
   if (dialog.exec() != QDialog::Accepted) return;
   if (store_new_article(browser, dialog.record(), host)) pane.refresh();
 }

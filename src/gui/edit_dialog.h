@@ -29,7 +29,7 @@ class EditDialog : public QDialog {
  public:
   // Shows `article` (the all-zero one for a new article), centred on the screen; the price
   // captions name the data currency of `prices`.
-  EditDialog(const ShownArticle& article, const PriceSettings& prices, QWidget* parent = nullptr);
+  EditDialog(const ArticleView& article, const PriceSettings& prices, QWidget* parent = nullptr);
   ~EditDialog() override;
 
   // The record of the entries; valid after the dialog was accepted.

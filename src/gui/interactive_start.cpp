@@ -28,13 +28,11 @@ int run_interactive(int& argc, char** argv, Session& session, StartResult start,
   QTranslator qt_german;
   install_german_texts(qt_german);
   QApplication::setWindowIcon(program_icon());
-  if (start == StartResult::second_instance) {
-    QMessageBox::information(nullptr, kCaption,
-                             QString::fromUtf8("DATANORM Tessaro l\u00e4uft bereits."));
-    return 0;
-  }
   if (start != StartResult::ready) {
-    QMessageBox::critical(nullptr, kCaption, QString::fromUtf8(session.failure_text()));
+    const bool refused = start == StartResult::second_instance;
+    QMessageBox box(refused ? QMessageBox::Information : QMessageBox::Critical, kCaption,
+                    QString::fromUtf8(session.failure_text()));
+    box.exec();
     return kExitStartFailed;
   }
   session.load_currency();

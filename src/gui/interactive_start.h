@@ -26,8 +26,8 @@ struct StartHooks {
 };
 
 // Runs the interactive part of the process for a session whose start() gave `start`. On
-// `second_instance` it says so in a message box and returns 0 without touching the data;
-// on `failed` it shows the failure in a message box and returns kExitStartFailed.
+// `failed` or `second_instance` it shows session.failure_text() in a message box and
+// returns kExitStartFailed without touching the data.
 // Otherwise it reads WAEHRUNG and EURO, shows the main window where MAINX, MAINY, MAINDX
 // and MAINDY say, opens the about box, runs until the window is closed and returns
 // session.result_code.

@@ -150,8 +150,7 @@ void MainWindow::run_command(int id) {
 
 void MainWindow::copy_article() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const ShownArticle& shown = pane_->browser().current();
-  const std::string text = clipboard_text(shown.record, session_.prices, shown.long_text_box);
+  const std::string text = clipboard_text(pane_->browser().current(), session_.prices);
   host_.beep();
   QGuiApplication::clipboard()->setText(from_ansi(text));
   QApplication::restoreOverrideCursor();

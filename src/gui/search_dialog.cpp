@@ -111,6 +111,9 @@ void SearchDialog::search() {
     list->scrollToItem(list->currentItem());
   }
   QApplication::restoreOverrideCursor();
+  if (listing->unreadable > 0) {
+    host_.show_message(kCaption, unreadable_articles_text(listing->unreadable), Icon::warning);
+  }
   if (listing->selected < 0) host_.show_message(kCaption, "Artikel nicht gefunden!", Icon::warning);
 }
 

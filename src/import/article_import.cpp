@@ -70,8 +70,10 @@ class ArticleHandler final : public RecordHandler {
   // Every record other than a text record ends the pending text, the header too.
   Status before_header(const Record&) override { return keep(write_pending_text()); }
   Status on_end_of_file() override { return keep(write_pending_text()); }
-  // Each file of a set starts afresh; a text still pending (ESC) is dropped.
+  // Each file of a set starts afresh; a text still pending (ESC) is dropped. The article
+  // index counts as written back after every file.
   Status on_file_closed() override {
+    articles_.keyed().mark_write_back();
     article_.clear();
     buffered_ = false;
     price_kind_ = 0;
@@ -360,8 +362,9 @@ class ArticleHandler final : public RecordHandler {
       Status s = write_pending_text();
       if (!s.ok()) return s;
     }
-    // The records of one long text follow each other: the first of them marks the article.
-    if (type == 'D' && code != 'L' && !(continues && owner_checked_)) {
+    // The records of one long text follow each other: the first of them marks the article,
+    // a deleting one too.
+    if (type == 'D' && !(continues && owner_checked_)) {
       Status s = mark_text_owner(key);
       if (!s.ok()) return s;
     }

@@ -8,9 +8,12 @@
 //
 // How the run uses the stores: the article and text stores work in memory and bulk mode, the
 // discount store in memory mode; both indexes are written once, at the end of the run,
-// after the end of the last file and after ESC alike. A store write that fails ends the run
-// with result code 2 and writes no index (store_batch.h says what stays behind); with an
-// interactive host the user reads why.
+// after the end of the last file and after ESC alike. They hold what writing the article
+// index back after every file of a set, and the text index after every change, would
+// leave, the bytes behind the valid entries included (keyed_store.h), so a set gives the
+// files that importing its files one after another gives. A store write that fails ends
+// the run with result code 2 and writes no index (store_batch.h says what stays behind);
+// with an interactive host the user reads why.
 //
 // With an interactive host the import asks the header question for the first file, shows
 // the messages, the counters ("Artikel:", "Texte:") and the progress, and ESC cancels; with

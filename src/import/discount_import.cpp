@@ -83,13 +83,21 @@ class ReplacingCopy {
 
   // An empty copy, in memory and bulk mode. Copies left by unfinished work go first; a
   // swap that could not be finished (the next start finishes it) keeps its copy, and the
-  // run does not begin.
-  Status begin() {
+  // run does not begin. The copy's index holds behind its header what RABATT.IDX holds
+  // behind its own: emptying the store changes only the header, and the groups written
+  // into it then cover the old entries one by one.
+  Status begin(KeyedStore& discounts) {
     if (env_.file_exists(dir_ + kSwapMarker))
       return Status::error(ErrorKind::io, dir_ + kSwapMarker, 0, "unfinished swap");
     remove_files();
+    std::string index;
+    Status s = read_whole_file(env_, discounts.index_path(), &index);
+    if (!s.ok()) return s;
+    index.replace(0, std::min<std::size_t>(index.size(), 4), std::string(4, '\xFF'));
     made_ = true;
-    Status s = copy_.create_or_open();
+    s = write_whole_file(env_, dir_ + kCopyData, std::string());
+    if (s.ok()) s = write_whole_file(env_, dir_ + kCopyIndex, index);
+    if (s.ok()) s = copy_.create_or_open();
     copy_.set_in_memory(true);
     copy_.begin_bulk();
     return s;
@@ -145,7 +153,12 @@ class ReplacingCopy {
 
 std::string_view discount_key(std::string_view field) {
   std::string_view key = first_chars(field, kKeyChars);
-  while (key.size() > 1 && key.back() == ' ') key.remove_suffix(1);
+  // The blanks are taken off from the fourth character down, and only while there is one at
+  // the place: a key shorter than four characters keeps what it has.
+  for (std::size_t place = kKeyChars; place > 1 && key.size() == place && key.back() == ' ';
+       --place) {
+    key.remove_suffix(1);
+  }
   return key;
 }
 
@@ -161,6 +174,7 @@ Status import_discount_groups(StoreSet& stores, Host& host, ImportState& state,
         stores.env().open_file(discounts.keyed().index_path(), OpenMode::change, &index);
     if (!opened.ok()) {
       state.result_code = kResultNotRead;
+      state.failure = opened;
       state.stop = true;
       host.show_message(kCaption, kIndexNotOpened, Icon::error);
       return opened;
@@ -168,7 +182,7 @@ Status import_discount_groups(StoreSet& stores, Host& host, ImportState& state,
   }
   if (replace_store) {
     ReplacingCopy copy(discounts);
-    Status s = copy.begin();
+    Status s = copy.begin(discounts.keyed());
     if (!s.ok()) return end_import(host, state, s, {});
     DiscountHandler handler(copy.store(), host);
     RecordReader reader(stores.env(), host, state, discount_import_rules());

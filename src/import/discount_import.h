@@ -40,8 +40,10 @@ namespace dn {
 Status import_discount_groups(StoreSet& stores, Host& host, ImportState& state,
                               const std::string& path);
 
-// The key a discount-group field gives: its first four characters without the blanks that
-// end them; the first character stays even when it is a blank.
+// The key a discount-group field gives: its first four characters, of which a blank in the
+// fourth place is dropped, then one in the third, then one in the second, each only after
+// the one before it was dropped. So "A1  " gives "A1", while a shorter field keeps its
+// blanks ("b " stays "b "), and so does the first character.
 std::string_view discount_key(std::string_view field);
 
 }  // namespace dn

@@ -22,10 +22,11 @@ class GroupHandler final : public RecordHandler {
   Status on_record(const Record& record) override {
     if (record.type() != 'S') return {};
     const RecordFields<6> f(record.text(), record.marks());
-    if (!f[3]) return {};  // no main group: no key
     GroupRecord group;
-    const std::string_view main_group = first_chars(*f[3], kMainGroupChars);
-    std::memcpy(group.bytes.data(), main_group.data(), main_group.size());
+    if (f[3]) {  // absent: the main group stays zero bytes in the key
+      const std::string_view main_group = first_chars(*f[3], kMainGroupChars);
+      std::memcpy(group.bytes.data(), main_group.data(), main_group.size());
+    }
     if (f[4]) {
       group.set_name(*f[4]);
     } else {

@@ -4,6 +4,7 @@
 // Each "S" record describes a main group (field 3 with its description in field 4) or a
 // product group (main group in field 3, product group in field 5, description in field 6)
 // and replaces the stored group of the same key or adds it, whatever its processing code.
+// A record without field 3 is stored all the same, its main group zero bytes in the key.
 // Other record types are skipped; "V" is the header (record_reader.h), asked about whenever
 // the host is interactive.
 //

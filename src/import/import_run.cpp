@@ -23,6 +23,7 @@ Status end_import(Host& host, ImportState& state, Status failure,
   if (failure.ok()) return failure;
   for (StoreBatch* batch : batches) batch->abandon();
   state.result_code = kResultNotRead;
+  state.failure = failure;
   state.stop = true;
   if (host.interactive()) host.show_message(kCaption, describe_failure(failure), Icon::error);
   return failure;

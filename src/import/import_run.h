@@ -19,8 +19,9 @@ Status begin_batches(std::initializer_list<StoreBatch*> batches);
 
 // Ends a run whose records have been read. With `failure` ok every batch is committed in the
 // order given, and a commit that fails becomes the failure. Otherwise, or then, every batch
-// still open is abandoned, `result_code` becomes 2, the stop flag is set, and an interactive
-// host is told why in German. Returns the failure (ok when there was none).
+// still open is abandoned, `result_code` becomes 2 and `failure` the failure, the stop flag
+// is set, and an interactive host is told why in German. Returns the failure (ok when there was
+// none).
 Status end_import(Host& host, ImportState& state, Status failure,
                   std::initializer_list<StoreBatch*> batches);
 

@@ -111,7 +111,7 @@ bool LineReader::next(std::string_view* line) {
         return true;
       }
       begin_ += raw + 1;
-      const std::size_t dropped = n > kLineBufferSize ? n - kLineBufferSize : 0;
+      const std::size_t dropped = n > kCutLineLength ? n - kCutLineLength : 0;
       *line = finish(p, n - dropped, false, dropped);
       return true;
     }
@@ -125,7 +125,7 @@ bool LineReader::next(std::string_view* line) {
         return true;
       }
       begin_ = end_;
-      const std::size_t dropped = avail > kLineBufferSize ? avail - kLineBufferSize : 0;
+      const std::size_t dropped = avail > kCutLineLength ? avail - kCutLineLength : 0;
       *line = finish(p, avail - dropped, false, dropped);
       return true;
     }
@@ -137,14 +137,14 @@ bool LineReader::next(std::string_view* line) {
       *line = finish(p, kArticleLineLength, true, 0);
       return true;
     }
-    if (!split && avail > kLineBufferSize + 1) {
+    if (!split && avail > kCutLineLength + 1) {
       // Keep the first characters apart, since the block is refilled while the rest of
       // the line is read and dropped.
-      std::memcpy(line_, p, kLineBufferSize);
-      begin_ += kLineBufferSize;
+      std::memcpy(line_, p, kCutLineLength);
+      begin_ += kCutLineLength;
       std::size_t dropped = 0;
       if (!skip_rest_of_line(&dropped)) return false;
-      *line = finish(line_, kLineBufferSize, false, dropped);
+      *line = finish(line_, kCutLineLength, false, dropped);
       return true;
     }
     if (!refill()) return false;

@@ -11,8 +11,8 @@
 // - The last line of a file is a line even without a line feed.
 // - Long lines (LineRules): the article file splits them into pieces of 291 characters (its
 //   lines hold at most 291 characters including the line feed; the rest of a longer line is
-//   read as the next line); the other files keep the first 300 characters (the size of the
-//   line buffers) and drop the rest up to the line feed.
+//   read as the next line); the other files keep the first 299 characters (a line buffer of
+//   300 bytes holds them and their terminating NUL) and drop the rest up to the line feed.
 // - NUL bytes (LineRules): the price file turns them into blanks; in the other files the
 //   line ends at its first NUL and the rest of it is dropped.
 // - An empty line is handed out as an empty line; skipping it is the caller's business.
@@ -34,10 +34,12 @@ namespace dn {
 inline constexpr std::size_t kLineBufferSize = 300;
 // The longest line of an article file, its line feed included.
 inline constexpr std::size_t kArticleLineLength = 291;
+// The longest line of the other files: what a line buffer holds besides its NUL.
+inline constexpr std::size_t kCutLineLength = kLineBufferSize - 1;
 
 enum class LongLines {
   split,  // article file: pieces of at most 291 characters, each read as a line of its own
-  cut,    // other files: the first 300 characters, the rest up to the line feed is dropped
+  cut,    // other files: the first 299 characters, the rest up to the line feed is dropped
 };
 
 struct LineRules {

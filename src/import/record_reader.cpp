@@ -61,6 +61,7 @@ RecordReader::RecordReader(Env& env, Host& host, ImportState& state, ImportRules
 
 void RecordReader::fail(const Status& s) {
   keep_first(status_, s);
+  keep_first(state_.failure, s);
   state_.result_code = kResultNotRead;
   state_.stop = true;
 }
@@ -94,6 +95,8 @@ bool RecordReader::check_header(const Record& record) {
 
 void RecordReader::read_file(const std::string& path, RecordHandler& handler) {
   state_.result_code = kResultFinished;
+  state_.failure = Status();
+  state_.file = path;
   status_ = Status();
 
   std::unique_ptr<File> file;
@@ -164,6 +167,8 @@ void RecordReader::read_path(const std::string& path, RecordHandler& handler) {
     if (!env_.file_exists(name)) {
       if (n == 1) {
         status_ = Status();
+        state_.failure = Status();
+        state_.file = name;
         fail(Status::error(ErrorKind::not_found, name, 0, "first file of the set missing"));
       }
       return;

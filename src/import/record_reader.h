@@ -63,6 +63,11 @@ struct ImportState {
   // do those imports ask the header question. The caller sets it before read_path; the
   // reader clears it after each file.
   bool first_file = false;
+  // With result code 2: the failure that caused it (the input file that could not be
+  // opened or read, or the store file that could not be written). Ok otherwise.
+  Status failure;
+  // The input file read last: with a numbered set, the one that ended it.
+  std::string file;
 };
 
 // One line of the file, as the frame hands it to an import. Valid only during the call.

@@ -5,7 +5,9 @@
 // error) abandons the batch and leaves every index file as it was before: records it
 // appended stay in the data file as dead space, nothing that was stored before is lost.
 // Records rewritten in place (changed articles, prices, texts no longer than before) are
-// already on disk and stay changed.
+// already on disk and stay changed. One exception: an import that empties a store and
+// then adds to it starts the data file anew, and writes the emptied index file before it
+// cuts the data file (keyed_store.h); a failure after that leaves the store empty.
 //
 // Threads: one thread, like the store.
 #pragma once

@@ -29,12 +29,11 @@ const CommandOption* find_option(std::string_view name) {
 }
 
 // Starts a session on the data; nullopt when it is ready, else the exit code to end with
-// (0 for a second instance, kExitStartFailed with the reason on `err`).
+// (kExitStartFailed with the reason on `err`: a script must not take a refusal for success).
 std::optional<int> start_on_data(Session& session, const std::string& lock_path,
                                  std::ostream& err) {
   switch (session.start(lock_path)) {
     case StartResult::second_instance:
-      return 0;
     case StartResult::failed:
       err << session.failure_text() << '\n';
       return kExitStartFailed;
@@ -62,7 +61,10 @@ int run_unattended(Env& env, const UnattendedRequest& request, ImportMode mode,
   session.load_currency();
   const std::int16_t currency_at_start = session.prices.data_currency;
   NullHost host;
-  session.result_code = import(session, mode, request.path, host);
+  const ImportState end = import(session, mode, request.path, host);
+  session.result_code = end.result_code;
+  const std::string why = describe_import_end(end.result_code, end.failure, end.file);
+  if (!why.empty()) err << why << '\n';
   Config config = session.config();
   Status s = config.store_unattended_end(currency_at_start, session.prices.data_currency);
   if (!s.ok()) {

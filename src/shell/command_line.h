@@ -7,9 +7,9 @@
 //
 // Adding an option: write a function of the CommandOptionRun shape and add one row with its
 // name to the table in command_line.cpp. An option that uses the data sets uses_data: the
-// run then takes the instance lock and opens the stores first (a second instance ends with
-// 0 before the option runs; a start failure prints its sentence and ends with
-// kExitStartFailed).
+// run then takes the instance lock and opens the stores first (a second instance, and a
+// start that fails, print their sentence and end with kExitStartFailed before the option
+// runs).
 //
 // Threads: one thread.
 #pragma once
@@ -56,17 +56,19 @@ struct CommandOption {
 std::span<const CommandOption> command_options();
 
 // How the unattended run starts an import; tests replace it.
-using ImportRunner = std::function<std::int16_t(Session&, ImportMode, const std::string&, Host&)>;
+using ImportRunner = std::function<ImportState(Session&, ImportMode, const std::string&, Host&)>;
 
 // Runs a non-empty command line (program name excluded) and returns the exit code.
 //
 // A first argument that names an option runs that option. Otherwise the unattended run:
 // a request that names no import (other mode, no path, no number; also an unknown option)
 // ends at once with 0, touching nothing. An import request takes the lock at `lock_path`
-// (busy: 0 at once), opens the stores (failure: the German sentence on `err`, exit code
-// kExitStartFailed), runs `import` with a NullHost, stores WAEHRUNG when the import changed
-// data_currency (a failing write is reported on `err` and does not change the exit code),
-// and returns result_code sign-extended from 16 bits. Nothing is printed on success.
+// and opens the stores (another instance holding the lock, or a failure: the German
+// sentence on `err`, exit code kExitStartFailed, nothing touched), runs `import` with a
+// NullHost, stores WAEHRUNG when the import changed data_currency (a failing write is
+// reported on `err` and does not change the exit code), and returns result_code
+// sign-extended from 16 bits. An import that did not finish (1, 2, 4) says why in one line
+// on `err`; nothing is printed on success.
 int run_command_line(Env& env, const std::vector<std::string>& args, const std::string& lock_path,
                      std::ostream& out, std::ostream& err,
                      const ImportRunner& import = dispatch_unattended_import);

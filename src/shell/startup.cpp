@@ -11,7 +11,10 @@ Session::~Session() = default;
 StartResult Session::start(const std::string& lock_path) {
   lock_ = std::make_unique<InstanceLock>(lock_path);
   Status s = lock_->acquire();
-  if (s.kind() == ErrorKind::busy) return StartResult::second_instance;
+  if (s.kind() == ErrorKind::busy) {
+    failure_text_ = kAlreadyRunningText;
+    return StartResult::second_instance;
+  }
   if (!s.ok()) {
     failure_text_ = "Die Sperrdatei " + lock_path +
                     " kann nicht angelegt werden; das Programm wird nicht gestartet.";

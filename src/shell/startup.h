@@ -23,13 +23,14 @@ namespace dn {
 
 enum class StartResult {
   ready,            // lock held, data_dir fixed, stores open, copper and markup loaded
-  second_instance,  // another process holds the lock; nothing else was done
+  second_instance,  // another process holds the lock; nothing else was done (failure_text()
+                    // says so)
   failed,           // see Session::failure_text()
 };
 
-// The exit code of a run that could not start: the lock file, the working directory or a
-// store could not be used. It differs from every import result (0, 1, 2, 4), so a script
-// never takes such a run for a finished import.
+// The exit code of a run that could not start: another instance runs, or the lock file, the
+// working directory or a store could not be used. It differs from every import result (0,
+// 1, 2, 4), so a script never takes such a run for a finished import.
 inline constexpr int kExitStartFailed = 3;
 
 class Session {
@@ -42,9 +43,10 @@ class Session {
 
   // Takes the instance lock at `lock_path` without waiting, sets data_dir to the working
   // directory, opens the stores (StoreSet::open_stores) and loads copper_price and
-  // markup_factor from the configuration. On `failed`, failure_text() holds one German
-  // sentence naming what failed; when a store failed the lock stays held until the
-  // session ends, so no other instance touches the data meanwhile. Call once.
+  // markup_factor from the configuration. On `failed` and `second_instance`,
+  // failure_text() holds one German sentence naming what failed or that the program runs; when a
+  // store failed the lock stays held until the session ends, so no other instance touches the data
+  // meanwhile. Call once.
   StartResult start(const std::string& lock_path);
   const std::string& failure_text() const { return failure_text_; }
   // After a `ready` start: one German sentence when a store index was found damaged (it

@@ -7,8 +7,8 @@
 
 namespace dn {
 
-std::int16_t dispatch_unattended_import(Session& session, ImportMode mode, const std::string& path,
-                                        Host& host) {
+ImportState dispatch_unattended_import(Session& session, ImportMode mode, const std::string& path,
+                                       Host& host) {
   StoreSet& stores = session.stores();
   ImportState state;
   switch (mode) {
@@ -27,7 +27,7 @@ std::int16_t dispatch_unattended_import(Session& session, ImportMode mode, const
       import_prices(stores, host, state, session.prices.data_currency, path);
       break;
   }
-  return state.result_code;
+  return state;
 }
 
 }  // namespace dn

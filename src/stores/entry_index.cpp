@@ -197,4 +197,26 @@ void EntryIndex::erase(std::int32_t pos) {
   }
 }
 
+void EntryIndex::append_descending(std::int32_t from, std::int32_t to, std::string* out) const {
+  if (from >= to) return;
+  out->reserve(out->size() + static_cast<std::size_t>(to - from) * entry_size_);
+  std::size_t c;
+  std::int32_t start;
+  locate(to - 1, &c, &start);
+  std::int32_t end = to;  // one past the next entry to append
+  for (;;) {
+    const char* data = chunks_[c].data();
+    const std::int32_t low = from > start ? from : start;
+    for (std::int32_t p = end - 1; p >= low; --p)
+      out->append(data + static_cast<std::size_t>(p - start) * entry_size_, entry_size_);
+    if (low == from) return;
+    end = start;
+    // The chunk before it (empty chunks hold nothing to append).
+    do {
+      --c;
+    } while (chunks_[c].empty());
+    start -= chunk_len(c);
+  }
+}
+
 }  // namespace dn

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace dn {
@@ -36,6 +37,10 @@ class EntryIndex {
   void clear();
   // Replaces the content with `count` entries stored back to back.
   void assign(const char* entries, std::size_t count);
+
+  // Appends the entries to-1, to-2, ... down to `from` (0 <= from <= to <= size()) to *out, the
+  // highest position first, each entry's bytes as they are.
+  void append_descending(std::int32_t from, std::int32_t to, std::string* out) const;
 
   // Calls f(data, count) for each run of consecutive entries, in position order.
   template <class F>

@@ -24,7 +24,8 @@ KeyedStore::KeyedStore(Env& env, std::string data_dir, StoreLayout layout)
     : env_(env),
       data_dir_(std::move(data_dir)),
       layout_(layout),
-      index_(layout.entry_size, layout.key_width, layout.whole_field_keys) {}
+      index_(layout.entry_size, layout.key_width, layout.whole_field_keys),
+      tail_(layout.entry_size) {}
 
 KeyedStore::~KeyedStore() {
   (void)flush_pending();
@@ -82,7 +83,12 @@ Status KeyedStore::load_index() {
       count = static_cast<std::int64_t>(header) + 1;
     }
   }
-  changed_index().assign(bytes.data() + 4, static_cast<std::size_t>(count));
+  memo_valid_ = false;
+  index_.assign(bytes.data() + 4, static_cast<std::size_t>(count));
+  const std::size_t valid_end = 4 + static_cast<std::size_t>(count) * es;
+  tail_.reset(bytes.size() > valid_end ? std::string_view(bytes).substr(valid_end)
+                                       : std::string_view());
+  count_as_written();
   disk_last_ = static_cast<std::int32_t>(count - 1);
   index_stamp_ = stamp;
   loaded_ = true;
@@ -203,16 +209,28 @@ Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, co
   if (replace > last()) {
     return Status::error(ErrorKind::bad_input, index_path(), 0, "no entry at this position");
   }
+  if (replace >= 0 && index_.size() == 1) {
+    // Without the replaced entry the store is empty and starts its data file anew: the
+    // removal comes first, as a step of its own.
+    s = remove(replace);
+    if (!s.ok()) return s;
+    replace = -1;
+  }
   char replaced[kMaxEntrySize];
   if (replace >= 0) std::memcpy(replaced, index_.at(replace), layout_.entry_size);
   std::int64_t offset = 0;
-  const bool empty_after = index_.size() - (replace >= 0 ? 1 : 0) == 0;
-  if (!empty_after || disk_last_ >= 0) {
-    // Behind the last record. This holds for an emptied store too while its index file
-    // still names records: they must stay intact until the new index is written.
+  if (index_.size() > 0) {
     s = data_length(&offset);
     if (!s.ok()) return s;
   } else {
+    if (disk_last_ >= 0) {
+      // Memory mode, and the index file still names records of the data file about to be
+      // cut: it is written emptied first. (A write-back of an empty store changes none of
+      // the bytes later write-backs leave.)
+      settle_tail();
+      s = write_index_file();
+      if (!s.ok()) return s;
+    }
     // An empty store starts its data file anew: nothing refers to the old bytes.
     s = open_data();
     if (s.ok()) s = discard_data();
@@ -227,10 +245,12 @@ Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, co
   if (s.ok() && n2 > 0) s = write_data(offset + static_cast<std::int64_t>(n1), part2, n2);
   if (!s.ok()) return s;
 
+  const bool each = writes_each_change();
+  if (each) settle_tail();
   char entry[kMaxEntrySize] = {};
   std::memcpy(entry, key, layout_.key_width);
   store_i32(entry + layout_.entry_size - 4, static_cast<std::int32_t>(offset));
-  if (replace >= 0) changed_index().erase(replace);
+  if (replace >= 0) changed_index(replace).erase(replace);
   const std::int32_t n = index_.size();
   const Place place = lower_bound(key);
   const char* there = entry_at(place);
@@ -238,11 +258,17 @@ Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, co
   if (there != nullptr && compare(there, key) == 0) {
     // Beside equal keys the shared rule decides beside which of them the new one goes.
     pos = probe_insert_position(n, [&](std::int32_t p) { return compare(index_.at(p), key); });
-    changed_index().insert(pos, entry);
+    changed_index(pos).insert(pos, entry);
   } else if (pos == n) {
-    changed_index().insert(pos, entry);  // appending keeps the chunks of a sorted load full
+    changed_index(pos).insert(pos, entry);  // appending keeps the chunks of a sorted load full
   } else {
-    changed_index().insert_at(place.chunk, place.slot, entry);  // no second position search
+    changed_index(pos).insert_at(place.chunk, place.slot, entry);  // no second position search
+  }
+  if (each) {
+    // The slot behind the entries is written again; a removal in the same step had left
+    // the former last entry there, which this write covers once more.
+    if (replace < 0) tail_.cover(1);
+    count_as_written();
   }
   if (in_memory_) {
     dirty_ = true;
@@ -250,8 +276,9 @@ Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, co
     // One index write for the removal and the insert together.
     s = write_index_file();
     if (!s.ok()) {
-      changed_index().erase(pos);
-      if (replace >= 0) changed_index().insert(replace, replaced);
+      changed_index(pos).erase(pos);
+      if (replace >= 0) changed_index(replace).insert(replace, replaced);
+      loaded_ = false;  // the next use reads the file again, the bytes behind it too
       return s;
     }
   }
@@ -265,14 +292,22 @@ Status KeyedStore::remove(std::int32_t position) {
   if (position < 0 || position >= index_.size()) {
     return Status::error(ErrorKind::bad_input, index_path(), 0, "no entry at this position");
   }
+  const bool each = writes_each_change();
+  if (each) {
+    settle_tail();
+    // The entries behind the removed one move down a slot; the last slot keeps its entry.
+    tail_.uncover(std::string_view(index_.at(index_.size() - 1), layout_.entry_size));
+  }
   char saved[kMaxEntrySize];
   std::memcpy(saved, index_.at(position), layout_.entry_size);
-  changed_index().erase(position);
+  changed_index(position).erase(position);
+  if (each) count_as_written();
   if (in_memory_) dirty_ = true;
   if (!in_memory_) {
     s = write_index_file();
     if (!s.ok()) {
-      changed_index().insert(position, saved);
+      changed_index(position).insert(position, saved);
+      loaded_ = false;
       return s;
     }
   }
@@ -282,19 +317,69 @@ Status KeyedStore::remove(std::int32_t position) {
 Status KeyedStore::remove_all() {
   Status s = refresh();
   if (!s.ok()) return s;
-  changed_index().clear();
+  if (writes_each_change()) {
+    settle_tail();
+    // Only the header changes: every entry stays where it stood.
+    std::string all;
+    index_.append_descending(0, index_.size(), &all);
+    tail_.uncover(all);
+  }
+  changed_index(0).clear();
+  if (writes_each_change()) count_as_written();
   if (in_memory_) {
     dirty_ = true;
     return {};
   }
-  return write_index_file();
+  s = write_index_file();
+  if (!s.ok()) loaded_ = false;
+  return s;
 }
 
 Status KeyedStore::flush_index() {
   if (!blocked_.ok()) return blocked_;
   Status s = flush_pending();
   if (!s.ok()) return s;
+  settle_tail();
   return write_index_file();
+}
+
+void KeyedStore::mark_write_back() {
+  if (in_memory_ && layout_.writes == IndexWrites::at_flush) settle_tail();
+}
+
+EntryIndex& KeyedStore::changed_index(std::int32_t position) {
+  memo_valid_ = false;
+  if (!writes_each_change() && position < kept_from_) {
+    // The entries the last write-back wrote from here on are about to move: keep them.
+    index_.append_descending(position, kept_from_, &kept_);
+    kept_from_ = position;
+  }
+  return index_;
+}
+
+void KeyedStore::settle_tail() {
+  const std::int32_t n = index_.size();
+  if (n >= written_count_) {
+    tail_.cover(static_cast<std::size_t>(n - written_count_));
+  } else {
+    // The entries the last write-back wrote from n on stay behind the new ones: first (the
+    // farthest) those kept aside, then those the copy still holds in their places.
+    const std::int32_t kept_low = std::max(n, kept_from_);
+    tail_.uncover(std::string_view(kept_).substr(
+        0, static_cast<std::size_t>(written_count_ - kept_low) * layout_.entry_size));
+    if (n < kept_from_) {
+      std::string in_place;
+      index_.append_descending(n, kept_from_, &in_place);
+      tail_.uncover(in_place);
+    }
+  }
+  count_as_written();
+}
+
+void KeyedStore::count_as_written() {
+  written_count_ = index_.size();
+  kept_from_ = written_count_;
+  kept_.clear();
 }
 
 Status KeyedStore::write_index_file() {
@@ -303,27 +388,6 @@ Status KeyedStore::write_index_file() {
   if (!s.ok()) return s;
   const std::string path = index_path();
   const std::string tmp = path + ".tmp";
-  const std::int64_t new_len =
-      4 + static_cast<std::int64_t>(index_.size()) * static_cast<std::int64_t>(layout_.entry_size);
-
-  // The old file's bytes behind the new valid entries stay as they were.
-  std::string tail;
-  {
-    std::unique_ptr<File> old;
-    Status os = env_.open_file(path, OpenMode::read, &old);
-    if (os.ok()) {
-      std::int64_t old_len = 0;
-      os = old->size(&old_len);
-      if (os.ok() && old_len > new_len) {
-        tail.resize(static_cast<std::size_t>(old_len - new_len));
-        std::size_t got = 0;
-        os = old->read_at(new_len, tail.data(), tail.size(), &got);
-        tail.resize(got);
-      }
-    }
-    if (!os.ok() && os.kind() != ErrorKind::not_found) return os;
-  }
-
   std::unique_ptr<File> out;
   s = env_.open_file(tmp, OpenMode::create, &out);
   if (!s.ok()) return s;
@@ -346,7 +410,9 @@ Status KeyedStore::write_index_file() {
   index_.for_each_run([&](const char* p, std::size_t count) {
     if (s.ok()) s = put(p, count * layout_.entry_size);
   });
-  if (s.ok()) s = put(tail.data(), tail.size());
+  tail_.for_each_piece([&](const char* p, std::size_t n) {
+    if (s.ok()) s = put(p, n);
+  });
   if (s.ok() && !staging.empty()) s = out->write_at(written, staging.data(), staging.size());
   if (s.ok()) s = out->sync();
   out.reset();

@@ -8,8 +8,13 @@
 // in-memory copy equals the file (reloading it only when the file changed on disk) and every
 // change is written back at once. In memory mode the copy is the authority and the file is
 // brought up to date by flush_index(). Index files are replaced atomically (a complete new
-// file is renamed over the old one); the bytes behind the valid entries of the old file are
-// carried over, since the file is never made shorter.
+// file is renamed over the old one).
+//
+// The bytes behind the valid entries. An index file is never made shorter, and what stands
+// behind its valid entries is what the store's writes leave there (index_tail.h): in file
+// mode every change is a write; in memory mode the layout says when the index counts as
+// written back (IndexWrites), and the file written by flush_index() holds behind its entries
+// exactly the bytes those write-backs would have left, however seldom it is written.
 //
 // Bulk work. Between begin_bulk() and end_bulk() records appended to the data file, and
 // records rewritten in place, are collected in memory and written in large blocks; reads
@@ -35,8 +40,18 @@
 
 #include "platform/env.h"
 #include "stores/entry_index.h"
+#include "stores/index_tail.h"
 
 namespace dn {
+
+// When a store's index counts as written back while the store is in memory mode.
+enum class IndexWrites {
+  // After every change, as a store without a memory mode rewrites its index in place (texts,
+  // product groups, discount groups).
+  each_change,
+  // At flush_index() and mark_write_back() only (the article store).
+  at_flush,
+};
 
 struct StoreLayout {
   const char* index_name;  // "ARTIKEL.IDX"
@@ -44,6 +59,7 @@ struct StoreLayout {
   std::size_t entry_size;  // bytes per index entry, the offset being the last four
   std::size_t key_width;   // leading bytes of the entry that form the key
   bool whole_field_keys;   // true: all key bytes compare (a NUL does not end the key)
+  IndexWrites writes = IndexWrites::each_change;
 };
 
 class KeyedStore {
@@ -85,18 +101,25 @@ class KeyedStore {
 
   // Inserts a record: its bytes (part1 followed by part2) go to the end of the data file,
   // or to offset 0 when the store is empty (the data file is then cut to nothing first;
-  // while the index file still names records, the record goes behind them instead); its
-  // entry (key bytes + offset) goes to the position of the insert rule, returned in
-  // *position. With `replace` >= 0 the entry at that position is removed in the same step
-  // (a changed key). File mode rewrites the index once.
+  // in memory mode an index file that still names records is first written emptied, so
+  // that no entry ever names a record of the cut file); its entry (key bytes + offset) goes
+  // to the position of the insert rule, returned in *position. With `replace` >= 0 the entry
+  // at that position is removed first (a changed key): in the same index write, unless the
+  // store is empty without it. File mode rewrites the index once.
   Status insert(const char* key, const void* part1, std::size_t n1, const void* part2,
                 std::size_t n2, std::int32_t* position, std::int32_t replace = -1);
   // Removes the entry at position (0 <= position <= last()); the record stays as dead space.
   Status remove(std::int32_t position);
   // Removes every entry: the header becomes -1, the bytes behind it stay.
   Status remove_all();
-  // Writes the header and all entries of the copy to the index file.
+  // Writes the header and all entries of the copy to the index file, and behind them the
+  // bytes the store's writes leave there; in memory mode it is a write-back of its own.
   Status flush_index();
+  // Memory mode, IndexWrites::at_flush: the index counts as written back here (the article
+  // import at the end of every file of a set). Nothing is written now; the next
+  // flush_index() writes the bytes this write-back leaves behind the entries. Otherwise
+  // nothing happens.
+  void mark_write_back();
   // True while memory mode holds changes that the index file does not.
   bool has_unwritten_changes() const { return dirty_; }
 
@@ -139,11 +162,17 @@ class KeyedStore {
   // The entry at a place and the one behind it; null past the end.
   const char* entry_at(const Place& place) const;
   const char* entry_after(const Place& place) const;
-  // The copy, for a change: forgets the remembered search.
-  EntryIndex& changed_index() {
-    memo_valid_ = false;
-    return index_;
+  // The copy, for a change at `position` and above: forgets the remembered search, and keeps
+  // what the last write-back held from there on when that is still to be written.
+  EntryIndex& changed_index(std::int32_t position);
+  // True when every change counts as written back at once (file mode, or each_change).
+  bool writes_each_change() const {
+    return !in_memory_ || layout_.writes == IndexWrites::each_change;
   }
+  // A write-back now: the bytes behind the entries become those it leaves.
+  void settle_tail();
+  // The change just made counts as written back (every change, where each one is).
+  void count_as_written();
   Status load_index();
   Status write_index_file();
   Status open_data();
@@ -182,6 +211,14 @@ class KeyedStore {
   bool loaded_ = false;
   bool dirty_ = false;           // memory-mode changes not yet in the index file
   std::int32_t disk_last_ = -1;  // last entry number of the index file as loaded or written
+  // What the index file holds behind the valid entries, as of the last write-back.
+  IndexTail tail_;
+  // IndexWrites::at_flush in memory mode: the number of entries at the last write-back; the
+  // copy's entries below kept_from_ are still those it wrote, and kept_ holds its entries
+  // from kept_from_ up to written_count_, the highest first.
+  std::int32_t written_count_ = 0;
+  std::int32_t kept_from_ = 0;
+  std::string kept_;
   FileStamp index_stamp_;
   Status damage_;
   Status blocked_;

@@ -24,7 +24,7 @@ TEST(ArticleBrowser, EmptyStoreShowsTheZeroRecordAndEveryStepDoesNothing) {
   ArticleBrowser browser(f.stores);
   browser.show_current();
   EXPECT_EQ(browser.current().record, ArticleRecord{});
-  EXPECT_EQ(browser.current().long_text_box, " ");
+  EXPECT_EQ(browser.current().long_text, "");
   EXPECT_EQ(browser.selection_criteria.number(), no_selection_pattern);
   EXPECT_TRUE(browser.store_empty());
   for (StepDirection d : {StepDirection::next, StepDirection::previous}) {
@@ -81,15 +81,19 @@ TEST(ArticleBrowser, ShowsTheLookedUpGroupNamesAndLongText) {
 
   ArticleBrowser browser(f.stores);
   browser.show_current();
-  EXPECT_EQ(browser.current().main_group_name, "Elektro");
-  EXPECT_EQ(browser.current().product_group_name, "Kabel und Leitungen");
-  EXPECT_EQ(browser.current().long_text_box.rfind("Baustein.Eigener Text", 0), 0u)
-      << browser.current().long_text_box;
+  // The pane's read looks up groups and texts (level 2).
+  EXPECT_EQ(browser.current().main_group_record.name(), "Elektro");
+  EXPECT_EQ(browser.current().product_group_record.name(), "Kabel und Leitungen");
+  EXPECT_EQ(browser.current().text_block, "Baustein.");
+  EXPECT_EQ(browser.current().long_text.rfind("Eigener Text", 0), 0u)
+      << browser.current().long_text;
 
+  // The next article has neither: nothing of the previous one's lookups stays.
   EXPECT_TRUE(browser.step(StepDirection::next));
-  EXPECT_EQ(browser.current().main_group_name, "");
-  EXPECT_EQ(browser.current().product_group_name, "");
-  EXPECT_EQ(browser.current().long_text_box, " ");
+  EXPECT_FALSE(browser.current().main_group_found);
+  EXPECT_EQ(browser.current().main_group_record.name(), "");
+  EXPECT_EQ(browser.current().text_block, "");
+  EXPECT_EQ(browser.current().long_text, "");
 
   // A position the store does not hold (after the last article was deleted) shows zeros.
   browser.show_at(5);

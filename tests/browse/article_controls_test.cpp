@@ -17,7 +17,7 @@ std::map<int, std::string> as_map(const std::vector<ControlText>& texts) {
 }
 
 TEST(ArticleControls, EveryFieldGoesToItsControl) {
-  ShownArticle a;
+  ArticleView a;
   ArticleRecord& r = a.record;
   r.set_text(article_field::number, "4711");
   r.set_text(article_field::type, "NYM-J 3x1,5");
@@ -34,9 +34,12 @@ TEST(ArticleControls, EveryFieldGoesToItsControl) {
   r.set_i16(article_field::price_unit, 100);
   r.set_i32(article_field::gross_price, 12345);
   r.set_i32(article_field::net_price, 0);
-  a.main_group_name = "Elektro";
-  a.product_group_name = "Leitungen";
-  a.long_text_box = "Langtext\r\nZeile 2";
+  a.main_group_record.set_name("Elektro");
+  a.main_group_found = true;
+  a.product_group_record.set_name("Leitungen");
+  a.product_group_found = true;
+  a.text_block = "Baustein\r\n";
+  a.long_text = "Zeile 2";
 
   PriceSettings s;
   s.data_currency = currency::dm;
@@ -53,7 +56,7 @@ TEST(ArticleControls, EveryFieldGoesToItsControl) {
       {1108, "2000000000008"},
       {1100, "Elektro"},
       {1107, "Leitungen"},
-      {2139, "Langtext\r\nZeile 2"},
+      {2139, "Baustein\r\nZeile 2"},
       {1112, "123.45"},
       {1114, "-"},
       {1120, "100"},
@@ -63,7 +66,7 @@ TEST(ArticleControls, EveryFieldGoesToItsControl) {
 }
 
 TEST(ArticleControls, ZeroRecordAndOddPriceUnits) {
-  ShownArticle empty;
+  ArticleView empty;
   const auto m = as_map(fill_article_controls(empty, PriceSettings{}));
   EXPECT_EQ(m.at(control::gross_price), "-");
   EXPECT_EQ(m.at(control::net_price), "-");
@@ -71,8 +74,14 @@ TEST(ArticleControls, ZeroRecordAndOddPriceUnits) {
   EXPECT_EQ(m.at(control::long_text), " ");
   EXPECT_EQ(m.at(control::article_number), "");
 
+  // Groups the product-group store does not hold show no name.
+  ArticleView unknown_group;
+  unknown_group.main_group_record.set_name("nur der Code");
+  EXPECT_EQ(as_map(fill_article_controls(unknown_group, PriceSettings{})).at(control::main_group),
+            "");
+
   // The price unit is shown unsigned, as the field's 16 bits read.
-  ShownArticle odd;
+  ArticleView odd;
   odd.record.set_i16(article_field::price_unit, -1);
   EXPECT_EQ(as_map(fill_article_controls(odd, PriceSettings{})).at(control::price_unit), "65535");
 }

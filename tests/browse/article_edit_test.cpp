@@ -71,11 +71,13 @@ ArticleRecord full_article() {
 }
 
 TEST(ArticleEdit, DialogShowsStoredPricesAndTheDiscountGroup) {
-  ShownArticle a;
+  ArticleView a;
   a.record = full_article();
-  a.main_group_name = "Elektro";
-  a.product_group_name = "Leitungen";
-  a.long_text_box = "Langtext";
+  a.main_group_record.set_name("Elektro");
+  a.main_group_found = true;
+  a.product_group_record.set_name("Leitungen");
+  a.product_group_found = true;
+  a.long_text = "Langtext";
   const std::map<int, std::string> expected = {
       {1128, "4711"},
       {1104, "NYM-J 3x1,5"},
@@ -94,7 +96,7 @@ TEST(ArticleEdit, DialogShowsStoredPricesAndTheDiscountGroup) {
   EXPECT_EQ(as_map(edit_dialog_controls(a)), expected);
 
   // A new article: empty texts, "-" for both prices, 0 for the price unit.
-  const auto empty = as_map(edit_dialog_controls(ShownArticle{}));
+  const auto empty = as_map(edit_dialog_controls(ArticleView{}));
   EXPECT_EQ(empty.at(1128), "");
   EXPECT_EQ(empty.at(1112), "-");
   EXPECT_EQ(empty.at(1114), "-");
@@ -125,7 +127,7 @@ TEST(ArticleEdit, DialogShowsStoredPricesAndTheDiscountGroup) {
 }
 
 TEST(ArticleEdit, UnchangedEntriesGiveTheSameRecordAndHiddenFieldsStay) {
-  ShownArticle a;
+  ArticleView a;
   a.record = full_article();
   EXPECT_EQ(edited_record(edit_dialog_controls(a), a.record), a.record);
 

@@ -5,7 +5,9 @@
 #include <tuple>
 
 #include "browse/selection.h"
+#include "platform/messages.h"
 #include "stores/article_store.h"
+#include "support/damaged_store.h"
 #include "support/recording_host.h"
 #include "support/store_fill.h"
 #include "support/temp_dir.h"
@@ -78,6 +80,28 @@ TEST(SelectionCommand, ShowsTheFirstMatchOrSaysNotFoundAndKeepsTheArticle) {
   EXPECT_EQ(browser.current().record.number(), "4");
   EXPECT_EQ(browser.selection_criteria, nothing);
   EXPECT_FALSE(browser.step(StepDirection::previous));
+}
+
+TEST(SelectionCommand, TellsOnceOfArticlesItCouldNotRead) {
+  test::TempDir dir;
+  test::write_article_store(
+      dir, {{"1", "Dose"}, {"2", "Kabel", test::ArticleBytes::past_end}, {"3", "Kabel"}});
+  StoreSet stores(posix_env(), dir.path());
+  ASSERT_TRUE(stores.open_stores().ok());
+  ArticleBrowser browser(stores);
+  browser.show_current();
+  test::RecordingHost host;
+  ASSERT_TRUE(apply_selection(browser, criteria_from_entries({{1104, "kabel"}}), host));
+  EXPECT_EQ(browser.current().record.number(), "3");
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, unreadable_articles_text(1));
+
+  host.messages.clear();
+  EXPECT_FALSE(apply_selection(browser, criteria_from_entries({{1104, "rohr"}}), host));
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(host.messages[0].text, "Nicht gefunden!");
+  EXPECT_EQ(host.messages[1].text, unreadable_articles_text(1));
+  EXPECT_EQ(browser.current().record.number(), "3");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -29,6 +30,7 @@ class MainWindowTest : public QObject {
   void copyPutsTheArticleOnTheClipboardFromAnyControl_data();
   void copyPutsTheArticleOnTheClipboardFromAnyControl();
   void emptyStoreShowsZerosAndEveryCommandBehaves();
+  void unreadableArticlesArePassedOverAndReported();
 };
 
 namespace {
@@ -270,6 +272,28 @@ void MainWindowTest::emptyStoreShowsZerosAndEveryCommandBehaves() {
   QTest::keyClick(&window, Qt::Key_F6);
   QCOMPARE(QGuiApplication::clipboard()->text(),
            QString("Art.Nr.: \r\n   Type: \r\n \r\n    EAN: \r\n "));
+}
+
+void MainWindowTest::unreadableArticlesArePassedOverAndReported() {
+  test::DataDir dir;
+  dir.fill(test::fill_three_articles);
+  // The second entry of ARTIKEL.IDX (4-byte header, 20-byte entries, the record's offset in
+  // the last 4 bytes) points far behind the end of ARTIKEL.DAT.
+  QByteArray index = dir.read("ARTIKEL.IDX");
+  const qint32 past_end = 302 * 50;
+  index.replace(4 + 20 + 16, 4, QByteArray(reinterpret_cast<const char*>(&past_end), 4));
+  dir.write("ARTIKEL.IDX", index);
+
+  MainWindow window(dir.start());
+  show_active(window);
+  QString said;
+  test::on_next_dialog([&](QWidget* d) {
+    said = qobject_cast<QMessageBox*>(d)->text();
+    qobject_cast<QMessageBox*>(d)->accept();
+  });
+  QTest::keyClick(&window, Qt::Key_F4);
+  QCOMPARE(number_shown(window), QString("3000"));
+  QVERIFY2(said.startsWith("1 Artikel"), qPrintable(said));
 }
 
 }  // namespace dn::gui

@@ -445,6 +445,103 @@ class FailingWrites final : public EnvWrapper {
   OpenMode mode_;
 };
 
+// ---------------------------------------------------------------- the bytes of the stores
+
+// An entry of ARTIKEL.IDX, and one of TEXT.IDX for a text block.
+std::string article_entry(const std::string& number, int offset) {
+  return number + std::string(16 - number.size(), '\0') + test::le32(offset);
+}
+std::string text_block_entry(const std::string& number, int offset) {
+  return "{" + number + std::string(17 - number.size(), '\0') + test::le32(offset);
+}
+
+// The article and text store files after an unattended import of `files` (the contents of
+// DATANORM.001, .002, ...) into a fresh data directory: as one numbered set, or file by file.
+std::vector<std::string> store_files_after(const std::vector<std::string>& files, bool as_set) {
+  test::TempDir d;
+  StoreSet set(posix_env(), d.path());
+  EXPECT_TRUE(set.open_stores().ok());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    d.write("DATANORM.00" + std::to_string(i + 1), files[i]);
+  }
+  NullHost none;
+  ImportState state;
+  std::int16_t currency = 1;
+  for (std::size_t i = 0; i < (as_set ? 1 : files.size()); ++i) {
+    const std::string path = as_set ? "DATANORM" : "DATANORM.00" + std::to_string(i + 1);
+    EXPECT_TRUE(
+        import_articles(set, none, state, currency, d.file(path), ArticleImportOptions{}).ok());
+    EXPECT_EQ(state.result_code, kResultFinished);
+  }
+  return {d.read("ARTIKEL.IDX"), d.read("ARTIKEL.DAT"), d.read("TEXT.IDX"), d.read("TEXT.DAT")};
+}
+
+// A numbered set writes its indexes back after every file, so it leaves the bytes that
+// importing its files one after another leaves: behind the valid entries, the entries of
+// what a later file removed; a store emptied by one file starts again at offset 0.
+TEST(ArticleImportBytes, ASetLeavesTheFilesOfItsFilesImportedOneAfterAnother) {
+  const std::string a8001 = "A;N;8001;00;Eins;;1;;Stk;1000;;;;\n";
+  const std::string a8002 = "A;N;8002;00;Zwei;;;;;;;;;\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    std::string article_index, text_index;
+    std::size_t article_data;
+  } cases[] = {
+      {"a removal",
+       {a8001 + a8002, "A;L;8002;00;\n"},
+       test::le32(0) + article_entry("8001", 0) + article_entry("8002", 302),
+       std::string(4, '\xFF'),
+       604},
+      {"a text removal",
+       {"T;N;TX1;;1;;a;2;;;\nT;N;TX2;;1;;b;2;;;\n", "T;L;TX2;\n"},
+       std::string(4, '\xFF'),
+       test::le32(0) + text_block_entry("TX1", 0) + text_block_entry("TX2", 26),
+       0},
+      {"the store emptied and filled again",
+       {a8001 + "T;N;TX1;;1;;a;2;;;\n", "A;L;8001;\nT;L;TX1;\n",
+        "A;N;9;00;Neu;\nT;N;TX2;;1;;bb;2;;;\n"},
+       test::le32(0) + article_entry("9", 0),
+       test::le32(0) + text_block_entry("TX2", 0),
+       302},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> set = store_files_after(c.files, true);
+    EXPECT_EQ(set[0], c.article_index);
+    EXPECT_EQ(set[1].size(), c.article_data);
+    EXPECT_EQ(set[2], c.text_index);
+    EXPECT_EQ(set, store_files_after(c.files, false));
+  }
+}
+
+// The text index is written once, but as every insert and removal rewriting it in place
+// leaves it: a removal leaves the former last entry behind the new last one.
+TEST_F(ArticleImportTest, TheTextIndexHoldsWhatRewritingItInPlaceLeaves) {
+  ASSERT_TRUE(import_unattended("T;N;X;;1;;eins;2;;;\nT;N;Y;;1;;zwei;2;;;\nA;N;1;00;a;;;;;;;;;\n"
+                                "T;L;X;\nA;N;2;00;b;;;;;;;;;\n")
+                  .ok());
+  EXPECT_EQ(dir.read("TEXT.IDX"),
+            test::le32(0) + text_block_entry("Y", 29) + text_block_entry("Y", 29));
+}
+
+// The only text of the store, replaced by a longer one, starts TEXT.DAT anew.
+TEST_F(ArticleImportTest, TheOnlyTextReplacedByALongerOneStartsTheDataFileAnew) {
+  ASSERT_TRUE(import_unattended("T;N;5;;1;;kurz;\n").ok());
+  ASSERT_TRUE(import_unattended("T;N;5;;1;;viel l\x84nger;\n").ok());
+  const std::string body = "viel l\xE4nger\r\n\r\n";
+  EXPECT_EQ(dir.read("TEXT.DAT").size(), 20 + body.size() + 1);
+  EXPECT_EQ(dir.read("TEXT.DAT").substr(20), body + '\0');
+  EXPECT_EQ(dir.read("TEXT.IDX"), test::le32(0) + text_block_entry("5", 0));
+}
+
+// A deleting "D" record marks its article as having a long text of its own, as any "D"
+// record does.
+TEST_F(ArticleImportTest, ADeletingDRecordSetsTheOwnTextFlag) {
+  ASSERT_TRUE(import_unattended("A;N;5;;x;\nD;L;5;\n").ok());
+  EXPECT_EQ(dir.read("ARTIKEL.DAT").substr(204, 4), test::le32(1));
+}
+
 TEST_F(ArticleImportTest, AFailedStoreWriteStopsTheImportAndKeepsTheIndexFiles) {
   struct Case {
     const char* name;
@@ -475,6 +572,7 @@ TEST_F(ArticleImportTest, AFailedStoreWriteStopsTheImportAndKeepsTheIndexFiles) 
     Status s = import_articles(set, h, state, data_currency, fresh.file("B.001"), dialog());
     EXPECT_EQ(s.kind(), ErrorKind::no_space);
     EXPECT_EQ(state.result_code, kResultNotRead);
+    EXPECT_EQ(state.failure.to_string(), s.to_string());  // for the unattended run's line
     EXPECT_TRUE(state.stop);
     ASSERT_EQ(h.messages.size(), 1u);
     EXPECT_EQ(h.messages[0].caption, kCaption);

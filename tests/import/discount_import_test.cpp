@@ -36,12 +36,15 @@ class DiscountImportTest : public ::testing::Test {
   ImportState state;
 };
 
-TEST(DiscountKey, TrailingBlanksOfTheFirstFourCharacters) {
+// Blanks go from the fourth character down, and only while one goes: a key shorter than
+// four characters keeps its blanks.
+TEST(DiscountKey, BlanksGoFromTheFourthCharacterDown) {
   struct Case {
     const char* field;
     const char* key;
-  } cases[] = {{"ab  ", "ab"}, {"a   ", "a"},      {"a b ", "a b"}, {"ab c", "ab c"},
-               {"ab ", "ab"},  {"abcdef", "abcd"}, {"ab  x", "ab"}, {"    ", " "}};
+  } cases[] = {{"ab  ", "ab"}, {"a   ", "a"},  {"a b ", "a b"},    {"ab c", "ab c"},
+               {"A1  ", "A1"}, {"ab ", "ab "}, {"b ", "b "},       {"a  ", "a  "},
+               {" ", " "},     {"    ", " "},  {"abcdef", "abcd"}, {"ab  x", "ab"}};
   for (const Case& c : cases) EXPECT_EQ(discount_key(c.field), c.key) << c.field;
 }
 
@@ -72,6 +75,24 @@ TEST_F(DiscountImportTest, FromTheDialogTheFileReplacesTheStoreFromItsStart) {
   EXPECT_EQ(test::read_le32(idx, 0), 2);
   EXPECT_EQ(dir.read("RABATT.DAT").size(), 3 * 52u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(test::read_le32(idx, 4 + 10 * i + 6) % 52, 0);
+}
+
+// Emptying the store changes only the header of RABATT.IDX, and each group written then
+// covers one old entry: the old entries behind the new ones stay. A two-character key keeps
+// its blank.
+TEST_F(DiscountImportTest, FromTheDialogTheOldEntriesStayBehindTheNewOnes) {
+  ASSERT_TRUE(import(kGroups, host).ok());  // ab at 0, M at 52, X1 at 104
+  ASSERT_TRUE(import("R;N;b ;1;1000;x;\n", host).ok());
+  auto entry = [](std::string key, int offset) {
+    key.resize(6, '\0');
+    return key + test::le32(offset);
+  };
+  EXPECT_EQ(dir.read("RABATT.IDX"),
+            test::le32(0) + entry("b ", 0) + entry("M", 52) + entry("X1", 104));
+  std::string record("b \0\0\0\x01", 6);
+  record += test::le32(1000) + "x";
+  record.resize(kDiscountRecordSize, '\0');
+  EXPECT_EQ(dir.read("RABATT.DAT"), record);
 }
 
 // The dialog collects the groups in the copy files A.DAT/A.IDX: what unfinished work left

@@ -54,7 +54,8 @@ std::vector<std::string> read_all(const std::string& bytes, LineRules rules,
 }
 
 // The lines as a DOS program reading the file in text mode one character at a time would
-// see them, with the line end removed and nothing past the line buffer.
+// see them, with the line end removed and nothing past the line buffer (299 characters and
+// the NUL).
 std::vector<std::string> model_lines(const std::string& bytes, LineRules rules) {
   std::string text;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -74,7 +75,7 @@ std::vector<std::string> model_lines(const std::string& bytes, LineRules rules) 
   if (!cur.empty()) lines.push_back(cur);
   for (std::string& line : lines) {
     if (!line.empty() && line.back() == '\n') line.pop_back();
-    if (line.size() > kLineBufferSize) line.resize(kLineBufferSize);
+    if (line.size() > kCutLineLength) line.resize(kCutLineLength);
     if (rules.nul_as_blank) {
       for (char& c : line) c = c == '\0' ? ' ' : c;
     } else if (std::size_t nul = line.find('\0'); nul != std::string::npos) {
@@ -146,25 +147,26 @@ TEST(LineReader, ArticleLinesSplitAt291Characters) {
   }
 }
 
-TEST(LineReader, OtherFilesKeep300CharactersAndDropTheRest) {
-  const std::string x300(300, 'x');
+// The line buffer of 300 bytes holds 299 characters and the terminating NUL.
+TEST(LineReader, OtherFilesKeep299CharactersAndDropTheRest) {
+  const std::string x299(299, 'x');
   struct Case {
     const char* name;
     std::string bytes;
     std::vector<std::string> lines;
     std::vector<Issue> issues;
   } cases[] = {
-      {"300 fit", x300 + "\r\nB\n", {x300, "B"}, {}},
-      {"301: one dropped", x300 + "y\nB\n", {x300, "B"}, {{1, LineIssue::cut, 1}}},
+      {"299 fit", x299 + "\r\nB\n", {x299, "B"}, {}},
+      {"300: one dropped", x299 + "y\nB\n", {x299, "B"}, {{1, LineIssue::cut, 1}}},
       {"the CR of a CR LF is not dropped text",
-       x300 + "yz\r\nB\n",
-       {x300, "B"},
+       x299 + "yz\r\nB\n",
+       {x299, "B"},
        {{1, LineIssue::cut, 2}}},
       {"much longer than a block",
-       "A\n" + x300 + std::string(5000, 'y') + "\r\nB",
-       {"A", x300, "B"},
+       "A\n" + x299 + std::string(5000, 'y') + "\r\nB",
+       {"A", x299, "B"},
        {{2, LineIssue::cut, 5000}}},
-      {"last line cut", "A\n" + x300 + "yyy", {"A", x300}, {{2, LineIssue::cut, 3}}},
+      {"last line cut", "A\n" + x299 + "yyy", {"A", x299}, {{2, LineIssue::cut, 3}}},
   };
   for (const Case& c : cases) {
     for (std::size_t block : {std::size_t{1024}, LineReader::kBlockSize}) {

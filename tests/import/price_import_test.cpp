@@ -108,6 +108,17 @@ TEST_F(PriceImportTest, EachBlockOfALineStandsOnItsOwn) {
   EXPECT_EQ(state.result_code, kResultFinished);
 }
 
+// A line keeps 299 characters (its buffer of 300 bytes holds them and the NUL): a block
+// whose price would start with the 300th character has no price and changes nothing.
+TEST_F(PriceImportTest, ALongLineEndsAfter299Characters) {
+  std::string line = "P;A;2;1;20000;1;" + std::string(270, ' ') + "1000;;;;;3;1;";
+  ASSERT_EQ(line.size(), 299u);
+  ASSERT_TRUE(import(line + "30000;;;;;;\n").ok());
+  EXPECT_EQ(stored("2").net_price(), 18000);
+  const std::string dat = dir.read("ARTIKEL.DAT");
+  EXPECT_EQ(dat.substr(2 * 302 + 210, 8), test::le32(10000) + test::le32(9000));  // article 3
+}
+
 TEST_F(PriceImportTest, TheCounterStartsAgainForEachFileOfASet) {
   dir.write("DATPREIS.001", "P;A;1;1;1;\nP;A;2;1;2;\n");
   dir.write("DATPREIS.002", "P;A;3;1;3;\n");

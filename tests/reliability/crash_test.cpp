@@ -178,17 +178,37 @@ void expect_old_content_kept(const std::string& dir, const Content& before, cons
   EXPECT_EQ(have.size(), now.size()) << where << ": an entry twice";
 }
 
+// Imports `path` into the stores of `dir` as the unattended run does.
+void import_into(const std::string& dir, const std::string& path) {
+  StoreSet stores(posix_env(), dir);
+  ASSERT_TRUE(stores.open_stores().ok());
+  NullHost host;
+  ASSERT_TRUE(import_unattended(stores, host, path));
+}
+
+// The import of `path` once, unkilled, on a copy of `origin`: its write-side calls into
+// *writes and what it stores into *after (every entry readable).
+void run_unkilled(const std::string& origin, const std::string& path, Host& host, int* writes,
+                  Content* after) {
+  TempDir dir;
+  copy_dir(origin, dir.path());
+  FaultEnv env(posix_env());
+  StoreSet stores(env, dir.path());
+  ASSERT_TRUE(stores.open_stores().ok());
+  env.arm(-1, FaultEnv::Fault::kill, false);
+  ASSERT_TRUE(import_unattended(stores, host, path));
+  *writes = env.calls();
+  int problems = -1;
+  *after = test::store_content(dir.path(), &problems);
+  ASSERT_EQ(problems, 0);
+}
+
 TEST(Crash, ArticleImportThatAddsKilledAnywhereKeepsTheOldArticles) {
   TempDir origin;
   TempDir input;
   input.write("FIRST.001", article_file(10000, 200));
   input.write("SECOND.001", article_file(20000, 300));
-  {
-    StoreSet stores(posix_env(), origin.path());
-    ASSERT_TRUE(stores.open_stores().ok());
-    NullHost host;
-    ASSERT_TRUE(import_unattended(stores, host, input.file("FIRST.001")));
-  }
+  import_into(origin.path(), input.file("FIRST.001"));
   int problems = -1;
   const Content before = test::store_content(origin.path(), &problems);
   ASSERT_EQ(problems, 0);
@@ -196,23 +216,11 @@ TEST(Crash, ArticleImportThatAddsKilledAnywhereKeepsTheOldArticles) {
 
   // The run once, unkilled: what it stores, its write-side calls and its progress steps.
   int writes = 0;
-  int percents = 0;
   Content after;
-  {
-    TempDir dir;
-    copy_dir(origin.path(), dir.path());
-    FaultEnv env(posix_env());
-    StoreSet stores(env, dir.path());
-    ASSERT_TRUE(stores.open_stores().ok());
-    env.arm(-1, FaultEnv::Fault::kill, false);
-    KillingHost host(-1);
-    ASSERT_TRUE(import_unattended(stores, host, input.file("SECOND.001")));
-    writes = env.calls();
-    percents = host.percents;
-    after = test::store_content(dir.path(), &problems);
-    ASSERT_EQ(problems, 0);
-    ASSERT_EQ(after.size(), 1000u);
-  }
+  KillingHost unkilled(-1);
+  run_unkilled(origin.path(), input.file("SECOND.001"), unkilled, &writes, &after);
+  ASSERT_EQ(after.size(), 1000u);
+  const int percents = unkilled.percents;
   // Appended records are collected and the indexes written once at the end, so a run has
   // few write-side calls: the kills come at each of them, and at every fifth percent of
   // the input read in between.
@@ -238,15 +246,55 @@ TEST(Crash, ArticleImportThatAddsKilledAnywhereKeepsTheOldArticles) {
     EXPECT_TRUE(killed) << where;
     kills += killed ? 1 : 0;
     expect_old_content_kept(dir.path(), before, after, where);
-    {
-      StoreSet stores(posix_env(), dir.path());
-      ASSERT_TRUE(stores.open_stores().ok());
-      NullHost host;
-      ASSERT_TRUE(import_unattended(stores, host, input.file("SECOND.001")));
-    }
+    import_into(dir.path(), input.file("SECOND.001"));
     EXPECT_EQ(test::store_content(dir.path()), after) << where << ", then imported again";
   }
   EXPECT_GE(kills, 20);
+}
+
+// A set whose first file deletes every article and text and whose second adds new ones:
+// the emptied stores start their data files anew, and the emptied index files are written
+// before the data files are cut. A kill at any write leaves no entry without its record.
+TEST(Crash, ImportThatEmptiesAndRefillsTheStoresKilledAnywhereLeavesWholeStores) {
+  TempDir origin;
+  TempDir input;
+  input.write("FIRST.001", article_file(10000, 3));
+  std::string removals = "V 010124";
+  removals.resize(123, ' ');
+  removals += "04EUR\r\n";
+  for (int n = 10000; n < 10003; ++n) {
+    removals += "D;L;" + std::to_string(n) + ";\r\nA;L;" + std::to_string(n) + ";\r\n";
+  }
+  input.write("SET.001", removals);
+  input.write("SET.002", article_file(20000, 2));
+  import_into(origin.path(), input.file("FIRST.001"));
+  int problems = -1;
+  const Content before = test::store_content(origin.path(), &problems);
+  ASSERT_EQ(before.size(), 6u);
+
+  int writes = 0;
+  Content after;
+  NullHost unkilled;
+  run_unkilled(origin.path(), input.file("SET"), unkilled, &writes, &after);
+  ASSERT_EQ(after.size(), 4u);
+  std::set<std::string> allowed(before.begin(), before.end());
+  allowed.insert(after.begin(), after.end());
+  int kills = 0;
+  for (int n = 0; n < writes; ++n) {
+    const std::string where = "killed at write " + std::to_string(n);
+    TempDir dir;
+    copy_dir(origin.path(), dir.path());
+    const bool killed = killed_at(dir.path(), n, [&](StoreSet& stores) {
+      NullHost host;
+      return import_unattended(stores, host, input.file("SET"));
+    });
+    kills += killed ? 1 : 0;
+    const Content now = test::store_content(dir.path(), &problems);
+    EXPECT_EQ(problems, 0) << where;
+    for (const std::string& entry : now)
+      EXPECT_EQ(allowed.count(entry), 1u) << where << ": " << entry;
+  }
+  EXPECT_GE(kills, 6);  // at least: each emptied index, each cut, each final index
 }
 
 // Starts the built program in `data_dir` with `args`, as a script on a server would (no

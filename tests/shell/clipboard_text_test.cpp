@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "browse/price_format.h"
+#include "support/price_settings_for.h"
 
 namespace dn {
 namespace {
@@ -21,13 +22,7 @@ ArticleRecord article_4711() {
   return r;
 }
 
-PriceSettings settings_for(std::int16_t data_currency, std::int32_t show_in_euro) {
-  PriceSettings s;
-  s.data_currency = data_currency;
-  s.show_in_euro = show_in_euro;
-  s.euro_factor = derive_euro_factor(data_currency, show_in_euro);
-  return s;
-}
+using test::settings_for;
 
 const std::string kHead =
     "Art.Nr.: 4711\r\n"
@@ -63,6 +58,26 @@ TEST(ClipboardText, LongTextFollowsUnchanged) {
   EXPECT_EQ(clipboard_text(article_4711(), settings_for(currency::none, 0), text), kHead + text);
   EXPECT_EQ(clipboard_text(article_4711(), settings_for(currency::dm, 0), " "),
             kHead + "Brutto 123.45 DM\r\n Netto 98.76 DM\r\n ");
+}
+
+// An article read with its lookups is copied with the long text as the pane's box shows it.
+TEST(ClipboardText, AViewIsCopiedWithThePanesLongText) {
+  struct Case {
+    const char* text_block;
+    const char* long_text;
+    const char* box;
+  } cases[] = {
+      {"Block\r\n", "eigen", "Block\r\neigen"},
+      {"", "eigen", "eigen"},
+      {"", "", " "},
+  };
+  for (const Case& c : cases) {
+    ArticleView view;
+    view.record = article_4711();
+    view.text_block = c.text_block;
+    view.long_text = c.long_text;
+    EXPECT_EQ(clipboard_text(view, settings_for(currency::none, 0)), kHead + c.box) << c.box;
+  }
 }
 
 TEST(ClipboardText, LongTextIsCutAtTheBoxLimit) {

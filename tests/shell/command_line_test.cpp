@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <sstream>
 
@@ -63,13 +64,13 @@ class UnattendedRun : public ::testing::Test {
     std::string data_dir;
   };
   std::vector<Call> calls_;
-  std::int16_t import_result_ = 0;
+  ImportState import_end_;
   std::int16_t import_sets_currency_ = -1;  // -1: leaves it
   ImportRunner import_ = [this](Session& session, ImportMode mode, const std::string& path,
                                 Host& host) {
     calls_.push_back({mode, path, host.interactive(), session.data_dir()});
     if (import_sets_currency_ >= 0) session.prices.data_currency = import_sets_currency_;
-    return import_result_;
+    return import_end_;
   };
 
   test::TempDir data_;
@@ -80,8 +81,7 @@ class UnattendedRun : public ::testing::Test {
 };
 
 TEST_F(UnattendedRun, RunsTheImportWithoutAHostAndReturnsItsResult) {
-  import_result_ = 4;
-  EXPECT_EQ(run({"3", "ARTIKEL.001"}), 4);
+  EXPECT_EQ(run({"3", "ARTIKEL.001"}), 0);
   ASSERT_EQ(calls_.size(), 1u);
   EXPECT_EQ(calls_[0].mode, ImportMode::articles);
   EXPECT_EQ(calls_[0].path, "ARTIKEL.001");
@@ -90,8 +90,39 @@ TEST_F(UnattendedRun, RunsTheImportWithoutAHostAndReturnsItsResult) {
   EXPECT_EQ(out_.str() + err_.str(), "");
   EXPECT_FALSE(data_.exists("DATANORM.INI"));  // nothing changed, nothing written
 
-  import_result_ = -2;  // a 16-bit result code is sign-extended
+  import_end_.result_code = -2;  // a 16-bit result code is sign-extended
   EXPECT_EQ(run({"4", "P.DAT"}), -2);
+}
+
+// Each result but "finished" leaves one German line on standard error that says why.
+TEST_F(UnattendedRun, AnImportThatDidNotFinishSaysWhy) {
+  struct Case {
+    std::int16_t result;
+    Status failure;
+    std::string line;
+  } cases[] = {
+      {1, {}, "Das Einlesen von /d/DATANORM.002 wurde abgebrochen.\n"},
+      {2, Status::error(ErrorKind::not_found, "/d/DATANORM.001", 0, "open"),
+       "/d/DATANORM.001 ist nicht vorhanden.\n"},
+      {2, Status::error(ErrorKind::io, "/d/DATANORM.002", EIO, "read"),
+       "Fehler beim Lesen von /d/DATANORM.002: Ein-/Ausgabefehler des Datentr\u00e4gers.\n"},
+      {2, Status::error(ErrorKind::no_space, "/x/ARTIKEL.DAT", ENOSPC, "write"),
+       "Fehler beim Schreiben von /x/ARTIKEL.DAT: kein Platz mehr auf dem Datentr\u00e4ger.\n"},
+      {4,
+       {},
+       "/d/DATANORM.002 hat nicht die Versionsnummer 4.0; bitte vor dem Laden nach 4.0 "
+       "konvertieren.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    err_.str("");
+    import_end_.result_code = c.result;
+    import_end_.failure = c.failure;
+    import_end_.file = "/d/DATANORM.002";
+    EXPECT_EQ(run({"3", "/d/DATANORM"}), c.result);
+    EXPECT_EQ(err_.str(), c.line);
+    EXPECT_EQ(out_.str(), "");
+  }
 }
 
 TEST_F(UnattendedRun, StoresOnlyTheCurrencyTheImportChanged) {
@@ -120,12 +151,24 @@ TEST_F(UnattendedRun, ARequestForNoImportTouchesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(data_.path()));
 }
 
-TEST_F(UnattendedRun, ASecondInstanceEndsAtOnce) {
+// A script must not take a refused run for a finished one: the import and every option that
+// uses the data end with 3 and say why, and nothing of the data directory is touched.
+TEST_F(UnattendedRun, ASecondInstanceIsRefusedWithExitCodeThree) {
   InstanceLock first(lock_path());
   ASSERT_TRUE(first.acquire().ok());
-  EXPECT_EQ(run({"3", "A.DAT"}), 0);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"3", "A.DAT"}, {"--test"}, {"--search", "x"}, {"--export", "out.txt"}}) {
+    SCOPED_TRACE(args[0]);
+    out_.str("");
+    err_.str("");
+    EXPECT_EQ(run(args), kExitStartFailed);
+    EXPECT_EQ(err_.str(),
+              "Das Programm l\u00e4uft bereits; ein zweiter Start ist nicht m\u00f6glich.\n");
+    EXPECT_EQ(out_.str(), "");
+  }
   EXPECT_TRUE(calls_.empty());
-  EXPECT_EQ(out_.str() + err_.str(), "");
+  EXPECT_TRUE(std::filesystem::is_empty(data_.path()));
+  EXPECT_EQ(run({"--help"}), 0);  // uses no data: not refused
 }
 
 TEST_F(UnattendedRun, AnUnusableLockFileIsReportedAndRunsNoImport) {

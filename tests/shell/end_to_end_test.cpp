@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,6 +13,7 @@
 #include "platform/instance_lock.h"
 #include "stores/article_store.h"
 #include "stores/store_set.h"
+#include "support/damaged_store.h"
 #include "support/temp_dir.h"
 
 namespace dn {
@@ -82,7 +84,7 @@ TEST_F(EndToEnd, ACommandLineThatNamesNoImportEndsQuietlyWithoutADisplay) {
   EXPECT_TRUE(std::filesystem::is_empty(data_.path()));
 }
 
-TEST_F(EndToEnd, ASecondInstanceEndsAtOnceAndCreatesNothing) {
+TEST_F(EndToEnd, ASecondInstanceIsRefusedAndCreatesNothing) {
   // The lock file the program finds through its XDG_RUNTIME_DIR.
   const char* saved = std::getenv("XDG_RUNTIME_DIR");
   const bool had_runtime = saved != nullptr;
@@ -95,10 +97,14 @@ TEST_F(EndToEnd, ASecondInstanceEndsAtOnceAndCreatesNothing) {
     ::unsetenv("XDG_RUNTIME_DIR");
   }
   ASSERT_TRUE(first.acquire().ok());
+  data_.write("ARTIKEL.001", "A;N;4711;;Leuchte;;1;;Stck;10000;\r\n");
   Outcome o = run({"3", "ARTIKEL.001"});
-  EXPECT_EQ(o.exit_code, 0);
-  EXPECT_EQ(o.out + o.err, "");
-  EXPECT_TRUE(std::filesystem::is_empty(data_.path()));
+  EXPECT_EQ(o.exit_code, 3);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "Das Programm l\u00e4uft bereits; ein zweiter Start ist nicht m\u00f6glich.\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data_.path()),
+                          std::filesystem::directory_iterator()),
+            1);  // the import file alone: no store file was made
 }
 
 // The options for scripts, on a store written through the store layer.
@@ -166,6 +172,46 @@ TEST_F(Options, TestAndReorganiseReportDamage) {
   EXPECT_EQ(run({"--help"}).exit_code, 0);
 }
 
+// Articles 200 and 250 cannot be read (an offset past the end of ARTIKEL.DAT, a record
+// that runs over it): the export and the search still give every readable article, end
+// with 1 and say how many were missed; a number search that excludes them by their key
+// reads neither. Once reorganised, nothing is missed any more.
+TEST_F(Options, ExportAndSearchSayHowManyArticlesCouldNotBeRead) {
+  test::write_article_store(data_, {{"100", "Kabel NYM"},
+                                    {"200", "Kabel alt", test::ArticleBytes::past_end},
+                                    {"250", "Kabel kurz", test::ArticleBytes::short_read},
+                                    {"300", "Kabel H07"}});
+  const std::string two =
+      "2 Artikel konnten nicht gelesen werden. Bitte die Dateien testen und reorganisieren.\n";
+  Outcome o = run({"--export", "out.txt"});
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_EQ(o.err, two);
+  const std::string exported = data_.read("out.txt");
+  EXPECT_NE(exported.find("\r\n100\tKabel NYM\t"), std::string::npos);
+  EXPECT_NE(exported.find("\r\n300\tKabel H07\t"), std::string::npos);
+  EXPECT_EQ(std::count(exported.begin(), exported.end(), '\n'), 3);
+
+  o = run({"--search", "kabel", "--alle"});
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_EQ(o.out, "100, Kabel NYM\n300, Kabel H07\n2 Artikel gefunden\n");
+  EXPECT_EQ(o.err, two);
+  o = run({"--search", "00"});
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_EQ(o.out, "100, Kabel NYM\n300, Kabel H07\n2 Artikel gefunden\n");
+  EXPECT_EQ(o.err,
+            "1 Artikel konnte nicht gelesen werden. Bitte die Dateien testen und "
+            "reorganisieren.\n");
+  o = run({"--search", "1"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.err, "");
+
+  EXPECT_EQ(run({"--reorganise", "artikel"}).exit_code, 0);
+  o = run({"--export", "out.txt"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(data_.read("out.txt"), exported);
+}
+
 TEST_F(EndToEnd, AnArticleFileIsImportedWithoutADisplay) {
   data_.write("DATANORM.001", "A;N;4711;;Leuchte;;1;;Stck;10000;\r\nB;N;4711;Typ;\r\n");
   Outcome o = run({"3", "DATANORM.001"});
@@ -178,7 +224,8 @@ TEST_F(EndToEnd, AnArticleFileIsImportedWithoutADisplay) {
 
   o = run({"3", "missing"});
   EXPECT_EQ(o.exit_code, 2);
-  EXPECT_EQ(o.out + o.err, "");
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "missing.001 ist nicht vorhanden.\n");  // the first file of a set
 }
 
 // A script's round trip: import a delivery, export it from the command line; the file is
@@ -251,7 +298,13 @@ TEST_F(EndToEnd, ImportPathsWithBlanksAndGreatLengths) {
     SCOPED_TRACE(c.path.substr(0, 60));
     Outcome o = run({"3", c.path});
     EXPECT_EQ(o.exit_code, c.exit_code);
-    EXPECT_EQ(o.out + o.err, "");
+    EXPECT_EQ(o.out, "");
+    // A failure names the file it could not read, however long its name.
+    if (c.exit_code == 0) {
+      EXPECT_EQ(o.err, "");
+    } else {
+      EXPECT_NE(o.err.find(c.path), std::string::npos) << o.err;
+    }
   }
   StoreSet stores(posix_env(), data_.path());
   ASSERT_TRUE(stores.open_stores().ok());

@@ -2,20 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/price_settings_for.h"
 #include "support/temp_dir.h"
 
 namespace dn {
 namespace {
 
+using test::settings_for;
 using test::TempDir;
-
-PriceSettings settings_for(std::int16_t data_currency, std::int32_t show_in_euro) {
-  PriceSettings s;
-  s.data_currency = data_currency;
-  s.show_in_euro = show_in_euro;
-  s.euro_factor = derive_euro_factor(data_currency, show_in_euro);
-  return s;
-}
 
 TEST(CurrencyDialog, OpensWithTheSettings) {
   struct Case {

@@ -60,15 +60,39 @@ TEST_F(UnattendedImports, EachModeRunsItsImport) {
   EXPECT_EQ(out_.str() + err_.str(), "");
 }
 
-TEST_F(UnattendedImports, TheExitCodeIsTheResultCode) {
+// The exit code is the result code, and a run that did not finish says why on standard
+// error, naming the file.
+TEST_F(UnattendedImports, TheExitCodeIsTheResultCodeAndStandardErrorSaysWhy) {
   data_.write("ALT.001", header("03EUR") + "A;N;1;;x;\n");
-  EXPECT_EQ(run("3", "ALT.001"), 4);
-  EXPECT_EQ(run("3", "FEHLT.001"), 2);
-  EXPECT_EQ(run("4", "FEHLT"), 2);
-  EXPECT_EQ(run("1", "FEHLT.WRG"), 2);
-  EXPECT_EQ(run("2", "FEHLT.RAB"), 2);
-  EXPECT_TRUE(test::StoreView(data_.path()).articles().empty());
-  EXPECT_FALSE(data_.exists("DATANORM.INI"));
+  data_.write("SATZ.001", header("04EUR") + "A;N;1;;x;\n");
+  data_.write("SATZ.002", header("03EUR") + "A;N;2;;y;\n");
+  std::filesystem::create_directory(data_.file("VERZEICHNIS.WRG"));
+  struct Case {
+    std::string mode, file;
+    int code;
+    std::string line;  // with the data directory in front of every file name
+  } cases[] = {
+      {"3", "ALT.001", 4,
+       "ALT.001 hat nicht die Versionsnummer 4.0; bitte vor dem Laden nach 4.0 konvertieren."},
+      {"3", "SATZ", 4,  // the file of the set that ended it
+       "SATZ.002 hat nicht die Versionsnummer 4.0; bitte vor dem Laden nach 4.0 konvertieren."},
+      {"3", "FEHLT.001", 2, "FEHLT.001 ist nicht vorhanden."},
+      {"4", "FEHLT", 2, "FEHLT.001 ist nicht vorhanden."},
+      {"1", "FEHLT.WRG", 2, "FEHLT.WRG ist nicht vorhanden."},
+      {"2", "FEHLT.RAB", 2, "FEHLT.RAB ist nicht vorhanden."},
+      {"1", "VERZEICHNIS.WRG", 2,
+       "Fehler beim Lesen von VERZEICHNIS.WRG: ein Verzeichnis, keine Datei."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    err_.str("");
+    EXPECT_EQ(run(c.mode, c.file), c.code);
+    std::string line = c.line;
+    line.insert(line.find(c.file.substr(0, 4)), data_.path());
+    EXPECT_EQ(err_.str(), line + "\n");
+  }
+  EXPECT_EQ(test::StoreView(data_.path()).articles().size(), 1u);  // SATZ.001
+  EXPECT_EQ(out_.str(), "");
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ ArticleRecord read_article_controls(const std::vector<ControlText>& entries) {
     for (const ControlText& e : entries) {
       if (e.control == control) return e.text;
     }
-    return {};
+    return "";  // not {}: its null data() must not reach memcpy, even for no bytes
   };
   struct TextField {
     int control;

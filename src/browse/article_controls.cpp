@@ -100,10 +100,7 @@ bool encode_typed_controls(const std::vector<ControlText>& typed, std::vector<Co
     std::string missing;
     if (!utf8_to_ansi_exact(t.text, &bytes, &missing)) {
       *refused_control = t.control;
-      *message = format_text(
-          "Das Zeichen \u201e%s\u201c gibt es im Zeichensatz der Artikeldaten "
-          "(Windows-1252) nicht. Bitte geben Sie den Text ohne dieses Zeichen ein.",
-          missing.c_str());
+      *message = missing_character_text(missing);
       return false;
     }
     out.push_back({t.control, std::move(bytes)});

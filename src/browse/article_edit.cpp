@@ -28,8 +28,7 @@ class FileModeScope {
 };
 
 void report_failed_write(const Status& s, Host& host) {
-  host.show_message(kCaption, "Der Artikel konnte nicht gespeichert werden. " + describe_failure(s),
-                    Icon::error);
+  host.show_message(kCaption, article_not_saved_text(s), Icon::error);
 }
 
 // The bytes of `from` in `field` copied into `to`.
@@ -91,10 +90,7 @@ bool check_edit_entries(const std::vector<ControlText>& entries, int* refused_co
     if (e.control != control::gross_price && e.control != control::net_price) continue;
     if (price_entry_out_of_range(e.text)) {
       *refused_control = e.control;
-      *message = format_text(
-          "Der Preis \u201e%s\u201c l\u00e4sst sich nicht speichern: erlaubt sind Betr\u00e4ge "
-          "bis 21474836.47.",
-          ansi_to_utf8(e.text).c_str());
+      *message = price_out_of_range_text(ansi_to_utf8(e.text));
       return false;
     }
   }
@@ -142,8 +138,7 @@ bool store_edited_article(ArticleBrowser& browser, const ArticleRecord& edited, 
 bool store_new_article(ArticleBrowser& browser, const ArticleRecord& record, Host& host) {
   ArticleStore& articles = browser.stores().articles();
   if (articles.article_last() >= kMaxArticleLast) {
-    host.show_message(kCaption, "Es lassen sich keine weiteren Artikel mehr eingeben!",
-                      Icon::error);
+    host.show_message(kCaption, kNoMoreArticlesText, Icon::error);
     return false;
   }
   std::int32_t position = -1;
@@ -164,7 +159,7 @@ bool delete_current_article(ArticleBrowser& browser, Host& host) {
   ArticleStore& articles = browser.stores().articles();
   const std::int32_t position = browser.current_position();
   if (browser.store_empty() || position < 0 || position > articles.article_last()) return false;
-  if (!host.ask_yes_no(kCaption, "Artikel wirklich l\u00f6schen?", Icon::question, true)) {
+  if (!host.ask_yes_no(kCaption, kDeleteArticleQuestion, Icon::question, true)) {
     return false;
   }
   Status s;
@@ -173,9 +168,7 @@ bool delete_current_article(ArticleBrowser& browser, Host& host) {
     s = articles.article_remove(position);
   }
   if (!s.ok()) {
-    host.show_message(kCaption,
-                      "Der Artikel konnte nicht gel\u00f6scht werden. " + describe_failure(s),
-                      Icon::error);
+    host.show_message(kCaption, article_not_deleted_text(s), Icon::error);
     browser.show_current();
     return false;
   }

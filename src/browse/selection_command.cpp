@@ -39,7 +39,7 @@ bool apply_selection(ArticleBrowser& browser, const ArticleRecord& criteria, Hos
   if (found) {
     browser.show_at(position);
   } else {
-    host.show_message(kCaption, "Nicht gefunden!", Icon::warning);
+    host.show_message(kCaption, kSelectionNotFoundText, Icon::warning);
   }
   if (unreadable > 0) {
     host.show_message(kCaption, unreadable_articles_text(unreadable), Icon::warning);

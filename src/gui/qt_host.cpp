@@ -25,41 +25,30 @@ QMessageBox::Icon box_icon(Icon icon) {
   return QMessageBox::NoIcon;
 }
 
-// A message in the middle of a long operation (which shows the wait cursor) is answered
-// with the arrow; the wait cursor comes back when the box closes.
-class ArrowWhileAsking {
+// The arrow for the length of a question or message, over the wait cursor of an operation.
+class ArrowCursor {
  public:
-  ArrowWhileAsking() {
-    while (QApplication::overrideCursor() != nullptr) {
-      QApplication::restoreOverrideCursor();
-      ++waiting_;
-    }
-  }
-  ~ArrowWhileAsking() {
-    for (int i = 0; i < waiting_; ++i) QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ArrowWhileAsking(const ArrowWhileAsking&) = delete;
-  ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
-
- private:
-  int waiting_ = 0;
+  ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+  ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
+  ArrowCursor(const ArrowCursor&) = delete;
+  ArrowCursor& operator=(const ArrowCursor&) = delete;
 };
 
 }  // namespace
 
 void QtHost::show_message(const std::string& caption, const std::string& text, Icon icon) {
-  ArrowWhileAsking arrow;
   QMessageBox box(box_icon(icon), QString::fromStdString(caption), QString::fromStdString(text),
                   QMessageBox::Ok, owner_);
+  ArrowCursor arrow;
   box.exec();
 }
 
 bool QtHost::ask_yes_no(const std::string& caption, const std::string& text, Icon icon,
                         bool default_no) {
-  ArrowWhileAsking arrow;
   QMessageBox box(box_icon(icon), QString::fromStdString(caption), QString::fromStdString(text),
                   QMessageBox::Yes | QMessageBox::No, owner_);
   box.setDefaultButton(default_no ? QMessageBox::No : QMessageBox::Yes);
+  ArrowCursor arrow;
   return box.exec() == QMessageBox::Yes;
 }
 
@@ -77,10 +66,6 @@ void QtHost::beep() {
 
 bool QtHost::on_progress(int percent) {
   return view_ != nullptr && view_->show_percent(percent);
-}
-
-void show_not_built_yet(Host& host) {
-  host.show_message(kCaption, "Diese Funktion kommt bald.", Icon::information);
 }
 
 }  // namespace dn::gui

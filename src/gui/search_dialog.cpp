@@ -6,6 +6,7 @@
 #include "gui/ansi_text.h"
 #include "gui/article_fields.h"
 #include "gui/article_pane.h"
+#include "gui/print_dialog.h"
 #include "gui/screen_place.h"
 #include "platform/messages.h"
 #include "ui_ARTIKELSUCHEN.h"
@@ -88,12 +89,14 @@ void SearchDialog::search() {
   if (!read_typed_controls(this, host_, &entries)) return;
   const std::string term = entries.empty() ? std::string() : entries.front().text;
 
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const std::optional<SearchListing> listing = list_search(stores_, term, options(), host_);
-  if (!listing) {
-    QApplication::restoreOverrideCursor();
-    return;
+  std::optional<SearchListing> listing;
+  {
+    // The scan's progress in "PRINTDLG" (shown once a step draws), whose "ESC" ends the
+    // scan like the key; the wait cursor meanwhile.
+    PrintDialogScope progress(host_, this);
+    listing = list_search(stores_, term, options(), host_);
   }
+  if (!listing) return;
   QListWidget* list = ui_->resultList;
   {
     const QSignalBlocker quiet(list);
@@ -106,15 +109,16 @@ void SearchDialog::search() {
   }
   ui_->resultLineLabel->setText(QString::fromStdString(listing->result_line));
   if (listing->selected >= 0) {
+    // "PRINTDLG" had the keyboard while it was up; the list takes it now.
+    activateWindow();
     list->setFocus();
     list->setCurrentRow(listing->selected);
     list->scrollToItem(list->currentItem());
   }
-  QApplication::restoreOverrideCursor();
   if (listing->unreadable > 0) {
     host_.show_message(kCaption, unreadable_articles_text(listing->unreadable), Icon::warning);
   }
-  if (listing->selected < 0) host_.show_message(kCaption, "Artikel nicht gefunden!", Icon::warning);
+  if (listing->selected < 0) host_.show_message(kCaption, kNothingFoundText, Icon::warning);
 }
 
 void SearchDialog::done(int result) {

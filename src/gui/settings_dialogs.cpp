@@ -72,9 +72,7 @@ CopperDialog::~CopperDialog() = default;
 void CopperDialog::accept() {
   const Status s = apply_copper_dialog(to_ansi(ui_->priceEdit->text()), config_, &settings_);
   if (!s.ok()) {
-    host_.show_message(kCaption,
-                       "Der Kupferpreis konnte nicht gespeichert werden. " + describe_failure(s),
-                       Icon::warning);
+    host_.show_message(kCaption, copper_price_not_saved_text(s), Icon::warning);
   }
   QDialog::accept();
 }

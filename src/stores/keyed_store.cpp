@@ -237,7 +237,8 @@ Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, co
     if (!s.ok()) return s;
   }
   if (offset + static_cast<std::int64_t>(n1 + n2) > std::numeric_limits<std::int32_t>::max()) {
-    return Status::error(ErrorKind::no_space, data_path(), 0, "2 GB limit of the file format");
+    return Status::error(ErrorKind::too_large, data_path(), 0, Operation::write,
+                         "2 GB limit of the file format");
   }
   // The record first, then the entry that points to it: an interruption in between leaves
   // dead space, never an entry without its record.
@@ -333,6 +334,28 @@ Status KeyedStore::remove_all() {
   s = write_index_file();
   if (!s.ok()) loaded_ = false;
   return s;
+}
+
+Status KeyedStore::make_empty() {
+  if (!blocked_.ok()) return blocked_;
+  (void)wait_for_writer();  // the files are made anew: nothing in flight may follow
+  data_.reset();
+  pending_.clear();
+  overwrites_.clear();
+  overwrite_bytes_.clear();
+  window_start_ = -1;
+  last_read_end_ = -1;
+  const std::string tmp = index_path() + ".tmp";
+  Status s = write_whole_file(env_, tmp, std::string(4, '\xFF'));
+  if (s.ok()) s = env_.rename_file(tmp, index_path());
+  if (s.ok()) s = env_.sync_dir(data_dir_);
+  if (!s.ok()) {
+    (void)env_.remove_file(tmp);
+    return s;
+  }
+  s = write_whole_file(env_, data_path(), std::string());
+  if (!s.ok()) return s;
+  return reload();
 }
 
 Status KeyedStore::flush_index() {

@@ -16,6 +16,7 @@
 #include "stores/text_store.h"
 #include "support/damaged_store.h"
 #include "support/recording_host.h"
+#include "support/same_bytes.h"
 #include "support/store_fill.h"
 #include "support/temp_dir.h"
 
@@ -383,7 +384,7 @@ TEST(Export, WritesTheHeaderAndCleanedColumns) {
       "4711\tTyp\t AB\tHaupt\t12\t\tZeile 1  Zeile 2\t\t\tM\xFCller GmbH & Co\xB7 KG\t123,45 "
       "DM\t-\t100\t\t\t\r\n";
   const std::string line2 = "4712\tOhne\t\t\t\t\t\t\t\t\t-\t-\t1\t\t\t\r\n";
-  EXPECT_TRUE(file == header + line1 + line2) << file;
+  EXPECT_SAME_BYTES(file, header + line1 + line2);
 }
 
 TEST(Export, SelectionAndEsc) {

@@ -117,11 +117,24 @@ void on_next_dialog(Act act) {
   });
 }
 
-// Answers the message box that the next exec() opens with OK, keeping its text in *text.
+// Runs `act` on the next message box that opens. Until one is open the timer waits on: a
+// long operation (a search) runs the events that wait at its progress steps, before its
+// message comes.
+template <typename Act>
+void on_next_message_box(Act act) {
+  QTimer::singleShot(0, [act] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      on_next_message_box(act);
+      return;
+    }
+    act(box);
+  });
+}
+
+// Answers the next message box with OK, keeping its text in *text.
 inline void expect_message(QString* text) {
-  on_next_dialog([text](QWidget* d) {
-    auto* box = qobject_cast<QMessageBox*>(d);
-    if (box == nullptr) qFatal("no message box");
+  on_next_message_box([text](QMessageBox* box) {
     *text = box->text();
     box->accept();
   });

@@ -1,6 +1,7 @@
 // The selection dialog "ARTIKELAUSWAHL" and the search dialog "ARTIKELSUCHEN", driven as a
 // user drives them: keys into the main window, typing into the dialog's fields.
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include "gui/article_pane.h"
 #include "gui/gui_fixture.h"
 #include "gui/main_window.h"
+#include "gui/print_dialog.h"
 #include "gui/search_dialog.h"
 #include "gui/selection_dialog.h"
 
@@ -27,6 +29,7 @@ class SelectionSearchTest : public QObject {
   void searchOptionsAreCoupled();
   void searchWithoutResultSaysSo();
   void searchStopsAtFiveHundred();
+  void escapeEndsTheScanWithWhatWasFound();
   void emptyStoreOpensNoDialog();
 };
 
@@ -234,7 +237,7 @@ void SelectionSearchTest::searchListsSortedAndMovesThePane() {
     QTest::keyClick(test::child<QLineEdit>(d, "articleNumberEdit"), Qt::Key_Return);
     entries = list_texts(list);
     result = test::child<QLabel>(d, "resultLineLabel")->text();
-    list_focused = list->hasFocus();
+    list_focused = d->focusWidget() == list;  // the focus once the dialog is active
     // The article found last is current; moving through the list moves the pane.
     shown << number_shown(window);
     QTest::keyClick(list, Qt::Key_Up);
@@ -333,10 +336,10 @@ void SelectionSearchTest::searchWithoutResultSaysSo() {
     test::child<QPushButton>(d, "searchButton")->click();
     QCOMPARE(test::child<QLabel>(d, "resultLineLabel")->text(), QString());
     QTest::keyClicks(test::child<QLineEdit>(d, "articleNumberEdit"), "4711");
-    test::on_next_dialog([&](QWidget* box) {
-      message = qobject_cast<QMessageBox*>(box)->text();
+    test::on_next_message_box([&](QMessageBox* box) {
+      message = box->text();
       message_parent = box->parentWidget();
-      qobject_cast<QMessageBox*>(box)->accept();
+      box->accept();
     });
     test::child<QPushButton>(d, "searchButton")->click();
     result = test::child<QLabel>(d, "resultLineLabel")->text();
@@ -376,6 +379,52 @@ void SelectionSearchTest::searchStopsAtFiveHundred() {
   QCOMPARE(result, QString("ACHTUNG! Noch weitere Artikel vorhanden"));
   QCOMPARE(current, QString("A10499, Typ"));
   QCOMPARE(number_shown(window), QString("A10499"));
+}
+
+void SelectionSearchTest::escapeEndsTheScanWithWhatWasFound() {
+  test::DataDir dir;
+  dir.fill([](StoreSet& stores) {
+    for (int i = 0; i < 400; ++i) {
+      QVERIFY(
+          dn::test::add_article(stores, dn::test::make_article(std::to_string(5000 + i), "Kabel")));
+    }
+  });
+  MainWindow window(dir.start());
+  test::show_active(window);
+  int progress_seen = 0;
+  int listed = 0;
+  QString result;
+  QString current;
+  test::on_next_dialog([&](QWidget* d) {
+    test::type_text(test::child<QLineEdit>(d, "articleNumberEdit"), "5");
+    // "PRINTDLG" shows the scan; ESC on it, while it runs, ends the scan.
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      auto* progress = d->findChild<PrintDialog*>();
+      if (progress == nullptr || !progress->isVisible()) return;
+      if (++progress_seen == 3) {
+        QCoreApplication::postEvent(
+            progress, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+      }
+    });
+    watcher.start();
+    test::child<QPushButton>(d, "searchButton")->click();
+    watcher.stop();
+    auto* list = test::child<QListWidget>(d, "resultList");
+    listed = list->count();
+    current = list->currentItem() ? list->currentItem()->text() : QString();
+    result = test::child<QLabel>(d, "resultLineLabel")->text();
+    d->close();
+  });
+  test::press(window, Qt::Key_F5);
+  QVERIFY2(progress_seen >= 3, qPrintable(QString::number(progress_seen)));
+  QVERIFY2(listed > 0 && listed < 400, qPrintable(QString::number(listed)));
+  QCOMPARE(result, QString("%1 Artikel gefunden").arg(listed));
+  // The last article found is current, in the list and in the pane.
+  QCOMPARE(current, QString("%1, Kabel").arg(5000 + listed - 1));
+  QCOMPARE(number_shown(window), QString::number(5000 + listed - 1));
+  QVERIFY(!window.host().busy());
 }
 
 void SelectionSearchTest::emptyStoreOpensNoDialog() {

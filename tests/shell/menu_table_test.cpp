@@ -32,6 +32,9 @@ TEST(MenuTable, PopupsHoldTheItemsInOrder) {
       "2027 Artikel &\u00e4ndern...\tF7 | 2029 &Neuer Artikel...\tEinfg | "
       "2028 Artikel ent&fernen...\tEntf |",
       "&Einstellungen: 2074 &Kupferzuschlag... | 2077 &W\u00e4hrung... |",
+      // The maintenance and the index listing (command 0), which no key reaches.
+      "E&xtras: 2069 Dateien &testen | 2070 &Artikel reorganisieren... | "
+      "2071 T&exte reorganisieren... | - | 0 &Indexlisten schreiben |",
       "&Hilfe: 2066 &Online-Hilfe\tF1 | - | 100 \u00dcber &Varnel |",
   };
   std::vector<std::string> actual;

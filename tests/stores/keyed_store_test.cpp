@@ -9,6 +9,7 @@
 #include <random>
 
 #include "stores/records.h"
+#include "support/same_bytes.h"
 #include "support/temp_dir.h"
 
 namespace dn {
@@ -46,7 +47,7 @@ TEST(KeyedStore, BulkWritesReadBackAndLandAsWritten) {
     }
   }
   ASSERT_TRUE(store.end_bulk().ok());
-  EXPECT_TRUE(dir.read(kArticleData) == model);
+  EXPECT_SAME_BYTES(dir.read(kArticleData), model);
 }
 
 // The index file and the data file as the store's own writes leave them, written down the
@@ -191,14 +192,14 @@ TEST(KeyedStore, AppendsWrittenBehindReadBackAndLandAsWritten) {
       const std::size_t at = (records - 1 - std::min(back, records - 1)) * kRecord;
       std::string got(kRecord, '?');
       ASSERT_TRUE(store.read_data(static_cast<std::int64_t>(at), got.data(), kRecord).ok());
-      ASSERT_TRUE(got == model.substr(at, kRecord)) << "record at " << at;
+      ASSERT_SAME_BYTES(got, model.substr(at, kRecord)) << "record at " << at;
       got[200] = static_cast<char>(i);
       ASSERT_TRUE(store.write_data(static_cast<std::int64_t>(at), got.data(), kRecord).ok());
       model.replace(at, kRecord, got);
     }
   }
   ASSERT_TRUE(store.end_bulk().ok());
-  EXPECT_TRUE(dir.read(kArticleData) == model);
+  EXPECT_SAME_BYTES(dir.read(kArticleData), model);
 }
 
 // A data file that runs full behind some offset, in an Env that lets it be written behind.
@@ -220,7 +221,7 @@ class FullDiskBehind final : public EnvWrapper {
         : FileWrapper(std::move(f)), limit_(limit) {}
     Status write_at(std::int64_t offset, const void* buf, std::size_t n) override {
       if (offset + static_cast<std::int64_t>(n) > limit_)
-        return Status::error(ErrorKind::no_space, path(), ENOSPC, "write");
+        return Status::error(ErrorKind::no_space, path(), ENOSPC, Operation::write);
       return FileWrapper::write_at(offset, buf, n);
     }
 

@@ -43,15 +43,15 @@ class FaultEnv final : public EnvWrapper {
     }
     return false;
   }
-  Status injected(const std::string& path, const char* what) const {
+  Status injected(const std::string& path, Operation op) const {
     switch (fault_) {
       case Fault::short_write:
-        return Status::error(ErrorKind::no_space, path, 0, "short write");
+        return Status::error(ErrorKind::no_space, path, 0, op, "short write");
       case Fault::no_space:
-        return Status::error(ErrorKind::no_space, path, ENOSPC, what);
+        return Status::error(ErrorKind::no_space, path, ENOSPC, op);
       case Fault::io:
       case Fault::kill:
-        return Status::error(ErrorKind::io, path, EIO, what);
+        return Status::error(ErrorKind::io, path, EIO, op);
     }
     return {};
   }
@@ -59,7 +59,7 @@ class FaultEnv final : public EnvWrapper {
 
   Status open_file(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override;
   Status rename_file(const std::string& from, const std::string& to) override {
-    if (next_fails()) return injected(from, "rename");
+    if (next_fails()) return injected(from, Operation::rename);
     return EnvWrapper::rename_file(from, to);
   }
 
@@ -72,16 +72,16 @@ class FaultEnv final : public EnvWrapper {
         // A short write leaves part of the bytes behind, as a full disk does.
         if (env_.fault() == Fault::short_write && n > 1)
           (void)target().write_at(offset, buf, n / 2);
-        return env_.injected(path(), "write");
+        return env_.injected(path(), Operation::write);
       }
       return target().write_at(offset, buf, n);
     }
     Status truncate(std::int64_t size) override {
-      if (env_.next_fails()) return env_.injected(path(), "truncate");
+      if (env_.next_fails()) return env_.injected(path(), Operation::truncate);
       return target().truncate(size);
     }
     Status sync() override {
-      if (env_.next_fails()) return env_.injected(path(), "sync");
+      if (env_.next_fails()) return env_.injected(path(), Operation::sync);
       return target().sync();
     }
 
@@ -98,7 +98,7 @@ class FaultEnv final : public EnvWrapper {
 
 inline Status FaultEnv::open_file(const std::string& path, OpenMode mode,
                                   std::unique_ptr<File>* out) {
-  if (mode == OpenMode::create && next_fails()) return injected(path, "create");
+  if (mode == OpenMode::create && next_fails()) return injected(path, Operation::open);
   Status s = EnvWrapper::open_file(path, mode, out);
   if (s.ok()) *out = std::make_unique<FaultFile>(std::move(*out), *this);
   return s;

@@ -43,6 +43,9 @@ class ArticleBrowser {
   std::int32_t current_position() const { return current_position_; }
   const ArticleView& current() const { return current_; }
   bool store_empty() const;
+  // The stores the browser reads (the selection, search and edit commands write through
+  // them).
+  StoreSet& stores() { return stores_; }
 
   // The patterns F3 and F4 step by (browse/selection.h); the selection and search commands
   // replace them.

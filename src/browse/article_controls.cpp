@@ -2,6 +2,8 @@
 
 #include "browse/long_text_view.h"
 #include "browse/price_format.h"
+#include "platform/codepage.h"
+#include "platform/messages.h"
 
 namespace dn {
 
@@ -55,6 +57,56 @@ std::span<const ControlLimit> article_control_limits(bool has_type_control) {
   };
   return has_type_control ? std::span<const ControlLimit>(kAll)
                           : std::span<const ControlLimit>(kAll, 1);
+}
+
+ArticleRecord read_article_controls(const std::vector<ControlText>& entries) {
+  auto entry = [&entries](int control) -> std::string_view {
+    for (const ControlText& e : entries) {
+      if (e.control == control) return e.text;
+    }
+    return "";  // not {}: its null data() must not reach memcpy, even for no bytes
+  };
+  struct TextField {
+    int control;
+    FieldSpec field;
+    std::size_t kept;
+  };
+  static constexpr TextField kTexts[] = {
+      {control::article_number, article_field::number, 15},
+      {control::type, article_field::type, 40},
+      {control::short_text1, article_field::short_text1, 40},
+      {control::short_text2, article_field::short_text2, 40},
+      {control::supplier, article_field::supplier, 20},
+      {control::unit, article_field::unit, 4},
+      {control::catalogue_page, article_field::catalogue_page, 8},
+      {control::discount, article_field::discount_group, 4},
+  };
+  ArticleRecord r;
+  for (const TextField& t : kTexts) {
+    set_field_text(r.bytes.data() + t.field.offset, t.field.width, entry(t.control), t.kept);
+  }
+  r.set_i32(article_field::gross_price, decode_price_entry(entry(control::gross_price)));
+  r.set_i32(article_field::net_price, decode_price_entry(entry(control::net_price)));
+  r.set_i16(article_field::price_unit, decode_price_unit_entry(entry(control::price_unit)));
+  return r;
+}
+
+bool encode_typed_controls(const std::vector<ControlText>& typed, std::vector<ControlText>* ansi,
+                           int* refused_control, std::string* message) {
+  std::vector<ControlText> out;
+  out.reserve(typed.size());
+  for (const ControlText& t : typed) {
+    std::string bytes;
+    std::string missing;
+    if (!utf8_to_ansi_exact(t.text, &bytes, &missing)) {
+      *refused_control = t.control;
+      *message = missing_character_text(missing);
+      return false;
+    }
+    out.push_back({t.control, std::move(bytes)});
+  }
+  *ansi = std::move(out);
+  return true;
 }
 
 PriceCaptions price_captions(const PriceSettings& settings, const PriceCaptions& before) {

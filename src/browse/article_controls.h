@@ -41,6 +41,7 @@ inline constexpr int net_caption = 2164;
 struct ControlText {
   int control;
   std::string text;
+  bool operator==(const ControlText&) const = default;
 };
 
 // The text of every article control for `article` (read at lookup level 2): the record's
@@ -61,6 +62,27 @@ struct ControlLimit {
   int max_chars;
 };
 std::span<const ControlLimit> article_control_limits(bool has_type_control);
+
+// The record that a dialog's entries make (the edit and the selection dialog), from the
+// texts of its controls (Windows-1252; a control missing from `entries` counts as empty):
+//   1. the all-zero record;
+//   2. 1128, 1104, 1105, 1106 and 1101 into article number, type, short text 1, short
+//      text 2 and supplier, cut to 15, 40, 40, 40 and 20 characters;
+//   3. 1112 and 1114 into the gross and net price by decode_price_entry (price_format.h);
+//   4. 1120 into the price unit by decode_price_unit_entry (1 ... 1000);
+//   5. 2150, 1113 and 1103 into unit, catalogue page and discount group (the group's
+//      code, not its text), cut to 4, 8 and 4 characters.
+// Every other byte stays zero.
+ArticleRecord read_article_controls(const std::vector<ControlText>& entries);
+
+// What the user typed into a dialog's fields, control by control in UTF-8, as the
+// Windows-1252 texts the stores hold. True and *ansi filled when every character has a
+// byte in Windows-1252. Otherwise false: *refused_control is the first control holding a
+// character that has none, *message the German sentence that names the character, and
+// *ansi is untouched; nothing may be stored or searched then, since any stand-in would
+// be a different text.
+bool encode_typed_controls(const std::vector<ControlText>& typed, std::vector<ControlText>* ansi,
+                           int* refused_control, std::string* message);
 
 // The captions of the gross and net price (controls 2163 and 2164).
 struct PriceCaptions {

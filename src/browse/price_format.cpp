@@ -120,10 +120,24 @@ std::string edit_price_text(std::int32_t price) {
   return amount_text(price);
 }
 
-std::int32_t decode_price_entry(std::string_view text) {
+namespace {
+
+// The hundredths a typed price stands for, before they are fitted into 32 bits.
+double typed_hundredths(std::string_view text) {
   constexpr std::size_t kMaxChars = 11;
   const double value = parse_leading_decimal(text.substr(0, std::min(text.size(), kMaxChars)));
-  const double hundredths = std::trunc((value + 0.005) * 100.0);
+  return std::trunc((value + 0.005) * 100.0);
+}
+
+}  // namespace
+
+bool price_entry_out_of_range(std::string_view text) {
+  const double hundredths = typed_hundredths(text);
+  return hundredths > 2147483647.0 || hundredths < -2147483648.0;
+}
+
+std::int32_t decode_price_entry(std::string_view text) {
+  const double hundredths = typed_hundredths(text);
   if (std::isnan(hundredths)) return 0;
   if (hundredths >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
   if (hundredths <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();

@@ -55,6 +55,10 @@ std::string edit_price_text(std::int32_t price);
 // Examples: "12,5" and "12.5" -> 1250, "12,344" -> 1234, "12,345" -> 1235.
 std::int32_t decode_price_entry(std::string_view text);
 
+// Whether a typed price is a number beyond what a stored price holds (above 21474836.47 or
+// below -21474836.48), which decode_price_entry would store as that limit instead.
+bool price_entry_out_of_range(std::string_view text);
+
 // Reads a price unit typed into the edit dialog: an unsigned decimal number (digits only,
 // blanks around it allowed) limited to 1 ... 1000. Text that is no such number (empty,
 // signed, letters) gives 1; any larger number, however many digits, gives 1000.

@@ -127,6 +127,40 @@ SearchResult search_articles(StoreSet& stores, std::string_view term, SearchOpti
   return result;
 }
 
+SearchOptions switch_search_option(SearchOptions options, SearchOption changed, bool on) {
+  switch (changed) {
+    case SearchOption::all_fields:
+      options.all_fields = on;
+      if (!on) options.long_texts = false;
+      break;
+    case SearchOption::groups:
+      options.groups = on;
+      break;
+    case SearchOption::long_texts:
+      options.long_texts = on;
+      if (on) options.all_fields = true;
+      break;
+  }
+  return options;
+}
+
+std::optional<SearchListing> list_search(StoreSet& stores, std::string_view term,
+                                         SearchOptions options, Host& host) {
+  if (term.empty()) return std::nullopt;
+  SearchResult result = search_articles(stores, term, options, host);
+  SearchListing listing;
+  listing.result_line = search_result_line(result);
+  listing.cancelled = result.cancelled;
+  listing.unreadable = result.unreadable;
+  if (result.hits.empty()) return listing;
+  const std::int32_t last_found = result.hits.back().position;
+  listing.entries = sorted_for_list(std::move(result.hits));
+  for (std::size_t i = 0; i < listing.entries.size(); ++i) {
+    if (listing.entries[i].position == last_found) listing.selected = static_cast<int>(i);
+  }
+  return listing;
+}
+
 std::string search_result_line(const SearchResult& result) {
   return search_result_text(result.limit_reached(), result.hits.size());
 }

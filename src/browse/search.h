@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,12 @@ struct SearchResult {
   bool limit_reached() const { return hits.size() >= static_cast<std::size_t>(kSearchLimit); }
 };
 
+// The three check boxes of the search dialog are coupled: switching "allen Felder" off
+// switches "Langtext" off too, switching "Langtext" on switches "allen Felder" on too;
+// "Warengruppen" stands alone. Returns the options after `changed` was switched to `on`.
+enum class SearchOption { all_fields, groups, long_texts };
+SearchOptions switch_search_option(SearchOptions options, SearchOption changed, bool on);
+
 // Scans the article store with progress and ESC through the host. The term is taken up to
 // its first 15 characters (Windows-1252). The stores are only read: what the caller shows
 // stays as it is.
@@ -53,6 +60,24 @@ SearchResult search_articles(StoreSet& stores, std::string_view term, SearchOpti
 // The result line: "ACHTUNG! Noch weitere Artikel vorhanden" at the limit, else
 // "%d Artikel gefunden".
 std::string search_result_line(const SearchResult& result);
+
+// What the search dialog shows after a search.
+struct SearchListing {
+  std::vector<SearchHit> entries;  // sorted_for_list
+  // The entry to select, which becomes the current article: the article found last in
+  // index order. -1 when nothing was found; the dialog then says "Artikel nicht gefunden!".
+  int selected = -1;
+  std::string result_line;  // search_result_line
+  bool cancelled = false;   // ESC ended the scan; what was found is listed all the same
+  // Articles passed over because their record could not be read; the dialog tells the
+  // user once (unreadable_articles_text in platform/messages.h).
+  std::int64_t unreadable = 0;
+};
+
+// The search of the dialog's "&Suchen": nothing (nullopt) for an empty term, else
+// search_articles and the listing of its hits.
+std::optional<SearchListing> list_search(StoreSet& stores, std::string_view term,
+                                         SearchOptions options, Host& host);
 
 // The hits as the list shows them: sorted by their text, letters a-z without regard to
 // case, other bytes by value; equal texts stay in index order.

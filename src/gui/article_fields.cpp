@@ -1,11 +1,13 @@
 #include "gui/article_fields.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include "gui/ansi_text.h"
+#include "platform/messages.h"
 
 namespace dn::gui {
 
@@ -73,10 +75,43 @@ void show_article_controls(QWidget* dialog, const std::vector<ControlText>& text
 
 void limit_article_controls(QWidget* dialog) {
   const bool has_type = find_control(dialog, control::type) != nullptr;
-  for (const ControlLimit& limit : article_control_limits(has_type)) {
+  limit_article_controls(dialog, article_control_limits(has_type));
+}
+
+void limit_article_controls(QWidget* dialog, std::span<const ControlLimit> limits) {
+  for (const ControlLimit& limit : limits) {
     auto* edit = qobject_cast<QLineEdit*>(find_control(dialog, limit.control));
     if (edit != nullptr && !edit->isReadOnly()) edit->setMaxLength(limit.max_chars);
   }
+}
+
+void fit_article_controls(QWidget* dialog, std::span<const ControlLimit> limits) {
+  for (const ControlLimit& limit : limits) {
+    auto* edit = qobject_cast<QLineEdit*>(find_control(dialog, limit.control));
+    if (edit == nullptr) continue;
+    const QFontMetrics fm(edit->font());
+    // Article texts are mostly capitals and digits: their average width, rounded up.
+    const QString sample = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    const int per_char = (fm.horizontalAdvance(sample) + sample.size() - 1) / sample.size();
+    // The line edit's frame and margins: its size hint less the text it is sized for.
+    const int frame = edit->sizeHint().width() - fm.horizontalAdvance(QLatin1Char('x')) * 17;
+    edit->setFixedWidth(per_char * limit.max_chars + frame + 2);
+  }
+}
+
+bool read_typed_controls(QWidget* dialog, Host& host, std::vector<ControlText>* entries) {
+  std::vector<ControlText> typed;
+  for (const ControlName& n : kNames) {
+    auto* edit = qobject_cast<QLineEdit*>(dialog->findChild<QWidget*>(QLatin1String(n.name)));
+    if (edit == nullptr || edit->isReadOnly()) continue;
+    typed.push_back({n.control, edit->text().toStdString()});
+  }
+  int refused = 0;
+  std::string message;
+  if (encode_typed_controls(typed, entries, &refused, &message)) return true;
+  host.show_message(kCaption, message, Icon::warning);
+  if (QWidget* field = find_control(dialog, refused)) field->setFocus();
+  return false;
 }
 
 }  // namespace dn::gui

@@ -6,12 +6,14 @@
 // Threads: the GUI thread.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include <QString>
 #include <QWidget>
 
 #include "browse/article_controls.h"
+#include "platform/host.h"
 
 namespace dn::gui {
 
@@ -29,5 +31,17 @@ void show_article_controls(QWidget* dialog, const std::vector<ControlText>& text
 
 // Sets the typing limits of article_control_limits on the dialog's editable line edits.
 void limit_article_controls(QWidget* dialog);
+// Sets the given typing limits on the dialog's editable line edits.
+void limit_article_controls(QWidget* dialog, std::span<const ControlLimit> limits);
+
+// Makes each of the dialog's line edits named in `limits` wide enough to show its limit
+// of characters of upper-case text in its font, and no wider.
+void fit_article_controls(QWidget* dialog, std::span<const ControlLimit> limits);
+
+// The texts typed into the dialog's editable line edits, as Windows-1252 for the core
+// (encode_typed_controls). True and *entries filled when every character has a byte in
+// Windows-1252; otherwise `host` says which character cannot be taken, the field holding
+// it gets the focus, and the result is false.
+bool read_typed_controls(QWidget* dialog, Host& host, std::vector<ControlText>* entries);
 
 }  // namespace dn::gui

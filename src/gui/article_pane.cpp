@@ -8,7 +8,8 @@
 #include <QPaintEvent>
 
 #include "gui/article_fields.h"
-#include "gui/qt_host.h"
+#include "gui/edit_dialog.h"
+#include "gui/search_dialog.h"
 #include "platform/messages.h"
 #include "shell/commands.h"
 #include "ui_ARTIKEL.h"
@@ -48,12 +49,14 @@ constexpr FieldWidth kFieldWidths[] = {
 
 }  // namespace
 
-ArticlePane::ArticlePane(StoreSet& stores, const PriceSettings& prices, Host& host, QWidget* parent)
+ArticlePane::ArticlePane(StoreSet& stores, const PriceSettings& prices, Host& host, Config config,
+                         QWidget* parent)
     : QWidget(parent),
       ui_(std::make_unique<Ui::ArticlePane>()),
       browser_(stores),
       prices_(prices),
-      host_(host) {
+      host_(host),
+      config_(std::move(config)) {
   ui_->setupUi(this);
   const QFont font = pane_font();
   for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->setFont(font);
@@ -151,10 +154,16 @@ void ArticlePane::run_command(int id) {
       emit main_command(command::copy);
       break;
     case pane_command::search:
+      run_search(*this, config_, window());
+      break;
     case pane_command::edit:
+      run_edit(*this, prices_, host_, window());
+      break;
     case pane_command::remove:
+      run_delete(*this, host_);
+      break;
     case pane_command::create:
-      not_built_yet();
+      run_new(*this, prices_, host_, window());
       break;
     default:
       break;
@@ -170,10 +179,6 @@ void ArticlePane::step(StepDirection direction) {
   if (unreadable > 0) {
     host_.show_message(kCaption, unreadable_articles_text(unreadable), Icon::warning);
   }
-}
-
-void ArticlePane::not_built_yet() {
-  show_not_built_yet(host_);
 }
 
 void ArticlePane::paintEvent(QPaintEvent* event) {

@@ -15,6 +15,7 @@
 #include "browse/article_controls.h"
 #include "browse/price_settings.h"
 #include "platform/host.h"
+#include "shell/config.h"
 
 namespace Ui {
 class ArticlePane;
@@ -26,15 +27,18 @@ class ArticlePane : public QWidget {
   Q_OBJECT
 
  public:
-  // `stores`, `prices` and `host` must outlive the pane. The article at position 0 is read
-  // at once, so the first paint shows it.
-  ArticlePane(StoreSet& stores, const PriceSettings& prices, Host& host, QWidget* parent = nullptr);
+  // `stores`, `prices` and `host` must outlive the pane; `config` gives and takes the
+  // search dialog's place. The article at position 0 is read at once, so the first paint
+  // shows it.
+  ArticlePane(StoreSet& stores, const PriceSettings& prices, Host& host, Config config,
+              QWidget* parent = nullptr);
   ~ArticlePane() override;
 
   ArticleBrowser& browser() { return browser_; }
 
   // Runs a pane command: 1041 previous, 1042 next, 1040 and 1044 passed on to the main
-  // window, 1043 and 2027-2029 (search, edit, delete, new). Other numbers do nothing.
+  // window, 1043 the search dialog, 2027 edit, 2028 delete and 2029 new article (with
+  // their dialogs). Other numbers do nothing.
   void run_command(int id);
 
   // Shows the current article again. With `settings_changed` the price captions are
@@ -55,12 +59,12 @@ class ArticlePane : public QWidget {
  private:
   void size_fields();
   void step(StepDirection direction);
-  void not_built_yet();
 
   std::unique_ptr<Ui::ArticlePane> ui_;
   ArticleBrowser browser_;
   const PriceSettings& prices_;
   Host& host_;
+  Config config_;
   PriceCaptions captions_;
   bool painted_ = false;
 };

@@ -1,5 +1,6 @@
 #include "gui/key_router.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -22,6 +23,15 @@ std::optional<Key> table_key(int qt_key, Qt::KeyboardModifiers modifiers) {
         return Key::f5;
       case Qt::Key_F6:
         return Key::f6;
+      case Qt::Key_F7:
+        return Key::f7;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        return Key::enter;
+      case Qt::Key_Insert:
+        return Key::insert;
+      case Qt::Key_Delete:
+        return Key::del;
       case Qt::Key_Plus:
         if (keypad) return Key::keypad_plus;
         break;
@@ -52,6 +62,14 @@ QKeySequence key_sequence(Key key) {
       return QKeySequence(Qt::Key_F5);
     case Key::f6:
       return QKeySequence(Qt::Key_F6);
+    case Key::f7:
+      return QKeySequence(Qt::Key_F7);
+    case Key::enter:
+      return QKeySequence(Qt::Key_Return);
+    case Key::insert:
+      return QKeySequence(Qt::Key_Insert);
+    case Key::del:
+      return QKeySequence(Qt::Key_Delete);
     case Key::keypad_plus:
       return QKeySequence(Qt::KeypadModifier | Qt::Key_Plus);
     case Key::keypad_minus:
@@ -96,6 +114,13 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     return false;
+  }
+  // Enter on a focused button presses it, as in a dialog, rather than editing the article.
+  if (*key == Key::enter) {
+    if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
+      button->animateClick();
+      return true;
+    }
   }
   for (const RoutedKey& routed : routed_keys()) {
     if (routed.key == *key) {

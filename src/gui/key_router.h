@@ -1,6 +1,7 @@
 // The keys of the main window that act wherever the focus is in it:
-//   - the routed keys (F2-F5, keypad + and -) are taken before shortcuts and widgets see
-//     them and become commands (shell/menu_table.h, routed_keys);
+//   - the routed keys (F2-F5, keypad + and -, and F7, Enter, Ins and Del for the hand
+//     edits) are taken before shortcuts and widgets see them and become commands
+//     (shell/menu_table.h, routed_keys); Enter on a focused button presses that button;
 //   - Ctrl+C and Ctrl+Ins are taken back from the focused widget (a read-only line edit or
 //     text box would copy its own selection), so the window's copy shortcut fires.
 // Keys typed while another window is active (a modal dialog, the help window, an open

@@ -24,6 +24,7 @@
 #include "gui/key_router.h"
 #include "gui/resources.h"
 #include "gui/screen_place.h"
+#include "gui/selection_dialog.h"
 #include "gui/settings_dialogs.h"
 #include "shell/clipboard_text.h"
 #include "shell/commands.h"
@@ -56,7 +57,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     : QMainWindow(parent), session_(session), host_(this) {
   setWindowTitle(kCaption);
   setWindowIcon(program_icon());
-  pane_ = new ArticlePane(session_.stores(), session_.prices, host_, this);
+  pane_ = new ArticlePane(session_.stores(), session_.prices, host_, session_.config(), this);
   setCentralWidget(pane_);
   connect(pane_, &ArticlePane::main_command, this, &MainWindow::run_command);
   build_menu();
@@ -143,6 +144,9 @@ void MainWindow::run_command(int id) {
     case command::currency:
       edit_currency();
       break;
+    case command::selection:
+      run_selection(*pane_, session_.config(), host_, this);
+      break;
     case command::import_articles:
     case command::import_discounts:
     case command::import_groups:
@@ -163,9 +167,6 @@ void MainWindow::run_command(int id) {
       break;
     case command::index_listing:
       write_index_listings_of(session_, host_, this);
-      break;
-    case command::selection:
-      show_not_built_yet(host_);
       break;
     default:
       break;
@@ -251,15 +252,7 @@ void MainWindow::edit_copper() {
 }
 
 void MainWindow::place(const WindowRect& frame) {
-  std::vector<WindowRect> screens;
-  for (QScreen* screen : QGuiApplication::screens()) {
-    screens.push_back(to_rect(screen->availableGeometry()));
-  }
-  WindowRect primary = screens.empty() ? frame : WindowRect{};
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    primary = to_rect(screen->availableGeometry());
-  }
-  placement_ = keep_on_screen(frame, screens, primary);
+  placement_ = on_attached_screen(frame);
   placed_ = true;
   apply_placement();
 }

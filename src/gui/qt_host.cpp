@@ -68,8 +68,4 @@ bool QtHost::on_progress(int percent) {
   return view_ != nullptr && view_->show_percent(percent);
 }
 
-void show_not_built_yet(Host& host) {
-  host.show_message(kCaption, kNotBuiltYetText, Icon::information);
-}
-
 }  // namespace dn::gui

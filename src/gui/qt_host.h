@@ -56,8 +56,4 @@ class QtHost final : public Host {
   ProgressView* view_ = nullptr;
 };
 
-// Says that a command's dialog is still being built ("kommt bald"), for the menu items of
-// work in progress.
-void show_not_built_yet(Host& host);
-
 }  // namespace dn::gui

@@ -30,4 +30,29 @@ void place_in_dialog_units(QWidget* dialog, const QWidget* owner, int x, int y) 
   dialog->move(origin.x() + offset.x, origin.y() + offset.y);
 }
 
+WindowRect on_attached_screen(const WindowRect& window) {
+  auto rect = [](const QRect& r) { return WindowRect{r.x(), r.y(), r.width(), r.height()}; };
+  std::vector<WindowRect> screens;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    screens.push_back(rect(screen->availableGeometry()));
+  }
+  WindowRect primary = screens.empty() ? window : WindowRect{};
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    primary = rect(screen->availableGeometry());
+  }
+  return keep_on_screen(window, screens, primary);
+}
+
+void move_to_stored(QWidget* dialog, const DialogPosition& at) {
+  dialog->adjustSize();
+  const QSize size = dialog->isVisible() ? dialog->frameGeometry().size() : dialog->size();
+  const WindowRect placed = on_attached_screen({at.x, at.y, size.width(), size.height()});
+  dialog->move(placed.x, placed.y);
+}
+
+DialogPosition stored_position(const QWidget* dialog) {
+  const QPoint corner = dialog->pos();
+  return {corner.x(), corner.y()};
+}
+
 }  // namespace dn::gui

@@ -60,12 +60,65 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
-char ansi_from_code_point(char32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
-  for (std::size_t i = 0; i < kAnsiC1.size(); ++i) {
-    if (kAnsiC1[i] != 0 && kAnsiC1[i] == cp) return static_cast<char>(0x80 + i);
+// The Windows-1252 byte of a code point; false when the code page has none.
+bool ansi_from_code_point(char32_t cp, char* out) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+    *out = static_cast<char>(cp);
+    return true;
   }
-  return '?';
+  for (std::size_t i = 0; i < kAnsiC1.size(); ++i) {
+    if (kAnsiC1[i] != 0 && kAnsiC1[i] == cp) {
+      *out = static_cast<char>(0x80 + i);
+      return true;
+    }
+  }
+  return false;
+}
+
+// One character of UTF-8 text from byte i: its length in bytes (at least 1) and, for a
+// well-formed sequence, its code point (true). A malformed sequence is its valid start: the
+// bytes up to the one that broke it. Well-formed as the Unicode standard lists them: the
+// allowed range of the second byte depends on the first, which rules out overlong forms,
+// surrogates and values beyond U+10FFFF.
+bool next_code_point(std::string_view utf8, std::size_t i, char32_t* cp_out, std::size_t* length) {
+  const auto b0 = static_cast<unsigned char>(utf8[i]);
+  *length = 1;
+  if (b0 < 0x80) {
+    *cp_out = b0;
+    return true;
+  }
+  std::size_t len = 0;
+  char32_t cp = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2;
+    cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3;
+    cp = b0 & 0x0F;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4;
+    cp = b0 & 0x07;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    return false;
+  }
+  std::size_t j = 1;
+  for (; j < len; ++j) {
+    if (i + j >= utf8.size()) break;
+    auto c = static_cast<unsigned char>(utf8[i + j]);
+    unsigned char min = j == 1 ? lo : 0x80;
+    unsigned char max = j == 1 ? hi : 0xBF;
+    if (c < min || c > max) break;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  *length = j;
+  if (j < len) return false;
+  *cp_out = cp;
+  return true;
 }
 
 }  // namespace
@@ -117,59 +170,29 @@ std::string ansi_to_utf8(std::string_view ansi) {
 std::string utf8_to_ansi(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  std::size_t i = 0;
-  const std::size_t n = utf8.size();
-  while (i < n) {
-    auto b0 = static_cast<unsigned char>(utf8[i]);
-    if (b0 < 0x80) {
-      out += static_cast<char>(b0);
-      ++i;
-      continue;
-    }
-    // Well-formed sequences as the Unicode standard lists them: the allowed range of the
-    // second byte depends on the first, which rules out overlong forms, surrogates and
-    // values beyond U+10FFFF.
-    std::size_t len = 0;
+  for (std::size_t i = 0, len = 0; i < utf8.size(); i += len) {
     char32_t cp = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      len = 2;
-      cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      len = 3;
-      cp = b0 & 0x0F;
-      if (b0 == 0xE0) lo = 0xA0;
-      if (b0 == 0xED) hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      len = 4;
-      cp = b0 & 0x07;
-      if (b0 == 0xF0) lo = 0x90;
-      if (b0 == 0xF4) hi = 0x8F;
-    } else {
-      out += '?';
-      ++i;
-      continue;
-    }
-    std::size_t j = 1;
-    for (; j < len; ++j) {
-      if (i + j >= n) break;
-      auto c = static_cast<unsigned char>(utf8[i + j]);
-      unsigned char min = j == 1 ? lo : 0x80;
-      unsigned char max = j == 1 ? hi : 0xBF;
-      if (c < min || c > max) break;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (j < len) {
-      // A broken sequence: its valid start becomes one "?", and decoding resumes at the
-      // byte that broke it.
-      out += '?';
-      i += j;
-      continue;
-    }
-    out += ansi_from_code_point(cp);
-    i += len;
+    char byte = '?';
+    if (next_code_point(utf8, i, &cp, &len)) ansi_from_code_point(cp, &byte);
+    out += byte;
   }
   return out;
+}
+
+bool utf8_to_ansi_exact(std::string_view utf8, std::string* out, std::string* missing) {
+  std::string ansi;
+  ansi.reserve(utf8.size());
+  for (std::size_t i = 0, len = 0; i < utf8.size(); i += len) {
+    char32_t cp = 0;
+    char byte = 0;
+    if (!next_code_point(utf8, i, &cp, &len) || !ansi_from_code_point(cp, &byte)) {
+      if (missing != nullptr) *missing = std::string(utf8.substr(i, len));
+      return false;
+    }
+    ansi += byte;
+  }
+  *out = std::move(ansi);
+  return true;
 }
 
 }  // namespace dn

@@ -1,9 +1,9 @@
 // Character sets. DATANORM files arrive in the DOS code page 850 ("OEM"); the stores hold
 // Windows-1252 ("ANSI"); the host (screen, messages, command-line output) speaks UTF-8.
 //
-// Every conversion is total: it never fails and never reads or writes outside the given
-// ranges. A character the target set lacks becomes "?". Bytes 0x00-0x7F are the same in
-// all three sets and pass unchanged.
+// Every conversion but utf8_to_ansi_exact is total: it never fails and never reads or
+// writes outside the given ranges. A character the target set lacks becomes "?". Bytes 0x00-0x7F
+// are the same in all three sets and pass unchanged.
 //
 // Threads: all functions are pure and may be called from any thread.
 #pragma once
@@ -31,5 +31,11 @@ std::string ansi_to_utf8(std::string_view ansi);
 // byte that does not belong to a well-formed UTF-8 sequence (overlong forms, surrogates and
 // values beyond U+10FFFF count as malformed).
 std::string utf8_to_ansi(std::string_view utf8);
+
+// UTF-8 text to Windows-1252 without any substitute, for what a user types into a field
+// that is stored: true and the bytes in *out when every character has a byte in 1252.
+// Otherwise false, *out untouched, and *missing (when given) holds the first character
+// that has none (its UTF-8 bytes; for a malformed sequence the bytes that form it).
+bool utf8_to_ansi_exact(std::string_view utf8, std::string* out, std::string* missing);
 
 }  // namespace dn

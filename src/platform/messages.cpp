@@ -174,6 +174,28 @@ std::string with_failure(const char* text, const Status& failure) {
   return out;
 }
 
+std::string article_not_saved_text(const Status& failure) {
+  return "Der Artikel konnte nicht gespeichert werden. " + describe_failure(failure);
+}
+
+std::string article_not_deleted_text(const Status& failure) {
+  return "Der Artikel konnte nicht gelöscht werden. " + describe_failure(failure);
+}
+
+std::string missing_character_text(const std::string& character) {
+  return format_text(
+      "Das Zeichen „%s“ gibt es im Zeichensatz der Artikeldaten (Windows-1252) "
+      "nicht. Bitte geben Sie den Text ohne dieses Zeichen ein.",
+      character.c_str());
+}
+
+std::string price_out_of_range_text(const std::string& entry) {
+  return format_text(
+      "Der Preis „%s“ lässt sich nicht speichern: erlaubt sind Beträge bis "
+      "21474836.47.",
+      entry.c_str());
+}
+
 std::string search_result_text(bool limit_reached, std::size_t hits) {
   if (limit_reached) return "ACHTUNG! Noch weitere Artikel vorhanden";
   return format_text("%d Artikel gefunden", static_cast<int>(hits));

@@ -60,9 +60,6 @@ std::string copper_price_not_saved_text(const Status& failure);
 // The data currency could not be stored at the end of an unattended import.
 std::string currency_not_saved_text(const Status& failure);
 
-// A menu command whose window is not there yet.
-inline constexpr const char* kNotBuiltYetText = "Diese Funktion kommt bald.";
-
 // ---------------------------------------------------------------- imports
 
 // The one line an unattended import leaves on standard error when it did not finish, for
@@ -100,6 +97,22 @@ std::string unreadable_articles_text(std::int64_t count);
 std::string search_result_text(bool limit_reached, std::size_t hits);
 // A search that found nothing (command line).
 inline constexpr const char* kNothingFoundText = "Artikel nicht gefunden!";
+
+// A selection that no article matches (the pane keeps its article).
+inline constexpr const char* kSelectionNotFoundText = "Nicht gefunden!";
+
+// The question before the current article is deleted.
+inline constexpr const char* kDeleteArticleQuestion = "Artikel wirklich löschen?";
+// A new article when the store holds as many as it may.
+inline constexpr const char* kNoMoreArticlesText =
+    "Es lassen sich keine weiteren Artikel mehr eingeben!";
+// A hand edit could not be written to the article store.
+std::string article_not_saved_text(const Status& failure);
+std::string article_not_deleted_text(const Status& failure);
+// A typed character (UTF-8) that the stores' code page Windows-1252 lacks.
+std::string missing_character_text(const std::string& character);
+// A typed price (UTF-8, as typed) beyond what a stored price holds.
+std::string price_out_of_range_text(const std::string& entry);
 
 // The export file could not be created or written.
 std::string export_failed_text(const Status& failure);

@@ -18,7 +18,7 @@ constexpr MenuItem kFile[] = {
     {command::exit, "&Programm beenden"},
 };
 
-// The pane's hand edits have no key of their own; the last three items offer them.
+// The last three items are the pane's hand edits; their keys are routed (below).
 constexpr MenuItem kEdit[] = {
     {command::copy, "&Kopieren\tStrg+Einfg"},
     kSeparator,
@@ -26,9 +26,9 @@ constexpr MenuItem kEdit[] = {
     {command::search, "Suchen...\tF5"},
     {command::delete_all, "Alle Datens\u00e4tze &l\u00f6schen..."},
     kSeparator,
-    {pane_command::edit, "Artikel &\u00e4ndern..."},
-    {pane_command::create, "&Neuer Artikel..."},
-    {pane_command::remove, "Artikel ent&fernen..."},
+    {pane_command::edit, "Artikel &\u00e4ndern...\tF7"},
+    {pane_command::create, "&Neuer Artikel...\tEinfg"},
+    {pane_command::remove, "Artikel ent&fernen...\tEntf"},
 };
 
 constexpr MenuItem kSettings[] = {
@@ -73,6 +73,11 @@ constexpr RoutedKey kRoutedKeys[] = {
     {Key::f3, KeyTarget::pane, pane_command::previous},
     {Key::f2, KeyTarget::main_window, command::selection},
     {Key::f5, KeyTarget::pane, pane_command::search},
+    // The hand edits. Enter on a focused button presses that button instead (gui/).
+    {Key::f7, KeyTarget::pane, pane_command::edit},
+    {Key::enter, KeyTarget::pane, pane_command::edit},
+    {Key::insert, KeyTarget::pane, pane_command::create},
+    {Key::del, KeyTarget::pane, pane_command::remove},
 };
 
 }  // namespace

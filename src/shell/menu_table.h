@@ -21,6 +21,10 @@ enum class Key {
   f4,
   f5,
   f6,
+  f7,
+  enter,   // Return, or Enter of the keypad
+  insert,  // Ins without a modifier
+  del,     // Del without a modifier
   keypad_plus,
   keypad_minus,
   ctrl_c,

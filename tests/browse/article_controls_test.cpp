@@ -1,5 +1,6 @@
 #include "browse/article_controls.h"
 
+#include <cstring>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -131,6 +132,90 @@ TEST(ArticleControls, TypingLimits) {
                                               {1113, 8},
                                               {1103, 40},
                                               {1108, 14}}));
+}
+
+// The bytes of a field of a record, up to its width (NULs included), for exact checks.
+std::string field_bytes(const ArticleRecord& r, FieldSpec f) {
+  return std::string(r.bytes.data() + f.offset, f.width);
+}
+std::string padded(std::string s, std::size_t width) {
+  s.resize(width, '\0');
+  return s;
+}
+
+TEST(ArticleControls, ReadingEntriesCutsEachFieldToItsWidth) {
+  const std::string long_text(60, 'x');
+  const ArticleRecord r = read_article_controls({
+      {1128, "4711-ABCDEFGHIJKLMN"},  // 19 characters: 15 kept
+      {1104, long_text},
+      {1105,
+       "Gr\xFC"
+       "n"},  // Windows-1252 as it comes
+      {1106, long_text},
+      {1101, long_text},
+      {2150, "Meter"},
+      {1113, "S. 123456"},
+      {1103, "R12345"},  // the discount group, 4 kept
+      {1112, "12,5"},
+      {1114, "-"},
+      {1120, "5000"},
+      {1108, "2000000000008"},  // the EAN is no entry of these dialogs
+      {1100, "Elektro"},
+  });
+  EXPECT_EQ(field_bytes(r, article_field::number), padded("4711-ABCDEFGHIJ", 16));
+  EXPECT_EQ(field_bytes(r, article_field::type), padded(std::string(40, 'x'), 41));
+  EXPECT_EQ(r.text(article_field::short_text1),
+            "Gr\xFC"
+            "n");
+  EXPECT_EQ(field_bytes(r, article_field::short_text2), padded(std::string(40, 'x'), 41));
+  EXPECT_EQ(field_bytes(r, article_field::supplier), padded(std::string(20, 'x'), 21));
+  EXPECT_EQ(field_bytes(r, article_field::unit), padded("Mete", 5));
+  EXPECT_EQ(field_bytes(r, article_field::catalogue_page), padded("S. 12345", 9));
+  EXPECT_EQ(field_bytes(r, article_field::discount_group), padded("R123", 5));
+  EXPECT_EQ(r.gross_price(), 1250);
+  EXPECT_EQ(r.net_price(), 0);
+  EXPECT_EQ(r.price_unit(), 1000);
+
+  // Everything else is zero: the record above less the fields the entries fill.
+  ArticleRecord rest = r;
+  for (FieldSpec f : {article_field::number, article_field::type, article_field::short_text1,
+                      article_field::short_text2, article_field::supplier, article_field::unit,
+                      article_field::catalogue_page, article_field::discount_group}) {
+    std::memset(rest.bytes.data() + f.offset, 0, f.width);
+  }
+  rest.set_i32(article_field::gross_price, 0);
+  rest.set_i16(article_field::price_unit, 0);
+  EXPECT_EQ(rest, ArticleRecord{});
+
+  // No entries at all: empty texts, prices 0, the price unit at its floor of 1.
+  const ArticleRecord none = read_article_controls({});
+  EXPECT_EQ(none.number(), "");
+  EXPECT_EQ(none.gross_price(), 0);
+  EXPECT_EQ(none.price_unit(), 1);
+}
+
+TEST(ArticleControls, TypedTextIsStoredInWindows1252OrRefused) {
+  std::vector<ControlText> ansi = {{1, "untouched"}};
+  int refused = 0;
+  std::string message;
+  ASSERT_TRUE(encode_typed_controls({{1128, "A-1"}, {1105, "K\u00fchlschrank \u20ac 5"}}, &ansi,
+                                    &refused, &message));
+  ASSERT_EQ(ansi.size(), 2u);
+  EXPECT_EQ(ansi[0].control, 1128);
+  EXPECT_EQ(ansi[1].control, 1105);
+  EXPECT_EQ(ansi[1].text, "K\xFChlschrank \x80 5");
+  EXPECT_EQ(refused, 0);
+
+  // The Polish l with stroke in the second field: nothing is taken, the field is named
+  // and the sentence names the character.
+  ASSERT_FALSE(encode_typed_controls(
+      {{1128, "A-1"}, {1106, "\u0141\u00f3d\u017a"}, {1101, "\u2192"}}, &ansi, &refused, &message));
+  EXPECT_EQ(ansi.size(), 2u);
+  EXPECT_EQ(ansi[1].text, "K\xFChlschrank \x80 5");
+  EXPECT_EQ(refused, 1106);
+  EXPECT_EQ(message,
+            "Das Zeichen \u201e\u0141\u201c gibt es im Zeichensatz der Artikeldaten "
+            "(Windows-1252) nicht. Bitte geben Sie den Text ohne dieses Zeichen ein.");
 }
 
 }  // namespace

@@ -195,6 +195,15 @@ TEST(DecodePriceEntry, Table) {
   }
 }
 
+TEST(DecodePriceEntry, OutOfRangeIsTold) {
+  for (const char* fits : {"21474836.47", "-21474836.48", "0", "", "abc", "nan", "-", "1e2"}) {
+    EXPECT_FALSE(price_entry_out_of_range(fits)) << fits;
+  }
+  for (const char* beyond : {"21474836.48", "99999999,99", "-21474836.50", "1e30", "-1e30"}) {
+    EXPECT_TRUE(price_entry_out_of_range(beyond)) << beyond;
+  }
+}
+
 TEST(DecodePriceUnitEntry, Table) {
   struct Case {
     const char* text;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "browse/article_walk.h"
 #include "browse/export.h"
@@ -181,6 +182,10 @@ TEST(ArticleWalk, SteppingSearchAndExportReportWhatTheyPassOver) {
   ASSERT_EQ(found.hits.size(), 2u);
   EXPECT_EQ(found.hits[1].entry, "40, Kabel D");
   EXPECT_EQ(found.unreadable, 2);
+  const std::optional<SearchListing> listed =
+      list_search(f.stores, "kabel", {true, false, false}, f.host);
+  ASSERT_TRUE(listed.has_value());
+  EXPECT_EQ(listed->unreadable, 2);
 
   ExportResult exported =
       export_selection(f.stores, all, PriceSettings{}, f.dir.file("e.txt"), f.host);
@@ -282,6 +287,68 @@ TEST(Search, StopsAtFiveHundredAndSaysSo) {
   EXPECT_EQ(listed[0].position, 1);
   EXPECT_EQ(listed[1].position, 2);
   EXPECT_EQ(listed[2].position, 0);
+}
+
+TEST(Search, OptionsAreCoupled) {
+  using O = SearchOption;
+  struct Case {
+    SearchOptions before;
+    O changed;
+    bool on;
+    SearchOptions after;
+  } cases[] = {
+      {{true, false, true}, O::all_fields, false, {false, false, false}},  // takes Langtext
+      {{true, true, false}, O::all_fields, false, {false, true, false}},
+      {{false, false, false}, O::all_fields, true, {true, false, false}},
+      {{false, false, false}, O::long_texts, true, {true, false, true}},  // brings allen Felder
+      {{true, false, true}, O::long_texts, false, {true, false, false}},
+      {{false, false, false}, O::groups, true, {false, true, false}},  // stands alone
+      {{true, true, true}, O::groups, false, {true, false, true}},
+  };
+  for (const Case& c : cases) {
+    const SearchOptions got = switch_search_option(c.before, c.changed, c.on);
+    EXPECT_EQ(got.all_fields, c.after.all_fields) << static_cast<int>(c.changed) << c.on;
+    EXPECT_EQ(got.groups, c.after.groups) << static_cast<int>(c.changed) << c.on;
+    EXPECT_EQ(got.long_texts, c.after.long_texts) << static_cast<int>(c.changed) << c.on;
+  }
+}
+
+TEST(Search, ListingIsSortedAndSelectsTheLastFoundArticle) {
+  Fixture f;
+  // The index puts "1" before "1+"; the list sorts by its text, where "+" comes before ",".
+  f.add("1", "Kabel");
+  f.add("1+", "kabel");
+  f.add("2", "Dose");
+  EXPECT_FALSE(list_search(f.stores, "", {}, f.host).has_value());
+
+  const std::optional<SearchListing> l =
+      list_search(f.stores, "KABEL", {true, false, false}, f.host);
+  ASSERT_TRUE(l.has_value());
+  ASSERT_EQ(l->entries.size(), 2u);
+  EXPECT_EQ(l->entries[0].entry, "1+, kabel");
+  EXPECT_EQ(l->entries[1].entry, "1, Kabel");
+  // The article found last in index order is selected.
+  EXPECT_EQ(l->selected, 0);
+  EXPECT_EQ(l->entries[0].position, 1);
+  EXPECT_EQ(l->result_line, "2 Artikel gefunden");
+  EXPECT_FALSE(l->cancelled);
+
+  const std::optional<SearchListing> none = list_search(f.stores, "xyz", {}, f.host);
+  ASSERT_TRUE(none.has_value());
+  EXPECT_TRUE(none->entries.empty());
+  EXPECT_EQ(none->selected, -1);
+  EXPECT_EQ(none->result_line, "0 Artikel gefunden");
+
+  // ESC during the scan: what was found so far is listed, the last of it selected.
+  f.add("3", "Kabel");
+  f.host.progress.clear();
+  f.host.escape_at_call = 2;  // at the third article of four
+  const std::optional<SearchListing> cut =
+      list_search(f.stores, "kabel", {true, false, false}, f.host);
+  ASSERT_TRUE(cut.has_value());
+  EXPECT_TRUE(cut->cancelled);
+  ASSERT_EQ(cut->entries.size(), 2u);
+  EXPECT_EQ(cut->entries[static_cast<std::size_t>(cut->selected)].entry, "1+, kabel");
 }
 
 TEST(Export, WritesTheHeaderAndCleanedColumns) {

@@ -1,7 +1,6 @@
 #include "gui/about_box.h"
 
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QtTest>
@@ -19,8 +18,6 @@ class AboutHelpTest : public QObject {
   void aboutBoxClosesOnEnterButNotOnEscape();
   void aboutBoxFromTheMenu();
   void f1ShowsTheGermanHelpPage();
-  void commandsOfWorkInProgressSaySo_data();
-  void commandsOfWorkInProgressSaySo();
 };
 
 void AboutHelpTest::aboutBoxClosesOnEnterButNotOnEscape() {
@@ -83,28 +80,6 @@ void AboutHelpTest::f1ShowsTheGermanHelpPage() {
   window.run_command(2066);
   QCOMPARE(window.help_window(), help);
   QVERIFY(help->isVisible());
-}
-
-void AboutHelpTest::commandsOfWorkInProgressSaySo_data() {
-  QTest::addColumn<int>("command");
-  for (int id : {2017, 2073, 1043, 2027, 2028, 2029}) {
-    QTest::newRow(QByteArray::number(id)) << id;
-  }
-}
-
-void AboutHelpTest::commandsOfWorkInProgressSaySo() {
-  QFETCH(int, command);
-  test::DataDir dir;
-  MainWindow window(dir.start());
-  QString said;
-  test::on_next_dialog([&](QWidget* d) {
-    auto* box = qobject_cast<QMessageBox*>(d);
-    QVERIFY(box != nullptr);
-    said = box->windowTitle() + ": " + box->text();
-    box->accept();
-  });
-  window.run_command(command);
-  QCOMPARE(said, QString("DATANORM Tessaro: Diese Funktion kommt bald."));
 }
 
 }  // namespace dn::gui

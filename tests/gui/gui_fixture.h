@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -88,6 +89,19 @@ inline void fill_three_articles(StoreSet& stores) {
   QVERIFY(dn::test::add_article(stores, dn::test::make_article("3000", "Schalter")));
 }
 
+// Types `text` into `widget` key by key, as a keyboard would: also characters beyond
+// ASCII, which QTest::keyClicks cannot send.
+inline void type_text(QWidget* widget, const QString& text) {
+  for (QChar c : text) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClick(widget, c.toLatin1());
+    } else {
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c),
+                          Qt::NoModifier);
+    }
+  }
+}
+
 }  // namespace dn::gui::test
 
 namespace dn::gui::test {
@@ -101,6 +115,48 @@ void on_next_dialog(Act act) {
     if (dialog == nullptr) qFatal("no modal dialog open");
     act(dialog);
   });
+}
+
+// Runs `act` on the next message box that opens. Until one is open the timer waits on: a
+// long operation (a search) runs the events that wait at its progress steps, before its
+// message comes.
+template <typename Act>
+void on_next_message_box(Act act) {
+  QTimer::singleShot(0, [act] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      on_next_message_box(act);
+      return;
+    }
+    act(box);
+  });
+}
+
+// Answers the next message box with OK, keeping its text in *text.
+inline void expect_message(QString* text) {
+  on_next_message_box([text](QMessageBox* box) {
+    *text = box->text();
+    box->accept();
+  });
+}
+
+// The child widget of that name; the test ends when there is none.
+template <typename T>
+T* child(QWidget* dialog, const char* name) {
+  T* w = dialog->findChild<T*>(name);
+  if (w == nullptr) qFatal("no %s", name);
+  return w;
+}
+
+// Shows the window and waits until it is active, so that keys reach it as a user's do.
+inline void show_active(QWidget& window) {
+  window.show();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// Presses a key where the focus is (in `window` when nothing has it).
+inline void press(QWidget& window, Qt::Key key) {
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, key);
 }
 
 }  // namespace dn::gui::test

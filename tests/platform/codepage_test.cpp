@@ -84,5 +84,34 @@ TEST(Codepage, Utf8ToAnsiReplacesWhatItCannotShow) {
   for (const Case& c : cases) EXPECT_EQ(utf8_to_ansi(c.utf8), c.ansi) << c.utf8;
 }
 
+TEST(Codepage, ExactConversionRefusesWhatItCannotShow) {
+  struct Case {
+    const char* utf8;
+    const char* ansi;     // nullptr: refused
+    const char* missing;  // the character named on refusal
+  } cases[] = {
+      {"K\u00fchl \u00c4\u00d6\u00dc \u00df", "K\xFChl \xC4\xD6\xDC \xDF", nullptr},
+      {"10 \u20ac \u2013 \u0160", "10 \x80 \x96 \x8A", nullptr},  // from the 0x80-0x9F row
+      {"", "", nullptr},
+      {"a\u2192b\u2192", nullptr, "\u2192"},       // the first one is named
+      {"\u0142\u00f3d\u017a", nullptr, "\u0142"},  // Polish l with stroke
+      {"x\xF0\x9F\x98\x80", nullptr, "\xF0\x9F\x98\x80"},
+      {"\xC2\x81", nullptr, "\xC2\x81"},    // defined in Unicode, undefined in 1252
+      {"ab\xE2\x82", nullptr, "\xE2\x82"},  // malformed: the bytes that form it
+  };
+  for (const Case& c : cases) {
+    std::string out = "before";
+    std::string missing;
+    const bool ok = utf8_to_ansi_exact(c.utf8, &out, &missing);
+    EXPECT_EQ(ok, c.ansi != nullptr) << c.utf8;
+    if (c.ansi != nullptr) {
+      EXPECT_EQ(out, c.ansi) << c.utf8;
+    } else {
+      EXPECT_EQ(out, "before") << c.utf8;
+      EXPECT_EQ(missing, c.missing) << c.utf8;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dn

@@ -123,6 +123,17 @@ TEST(Messages, EachSentenceOfTheCatalogue) {
        "Datensicherung machen !"},
       {kTooLittleMemoryText, "Zu wenig Speicher !"},
       {kOutOfMemoryText, "Zu wenig Speicher !\nProgramm mu\u00df abgebrochen werden."},
+      {kSelectionNotFoundText, "Nicht gefunden!"},
+      {kDeleteArticleQuestion, "Artikel wirklich l\u00f6schen?"},
+      {kNoMoreArticlesText, "Es lassen sich keine weiteren Artikel mehr eingeben!"},
+      {article_not_saved_text(full), "Der Artikel konnte nicht gespeichert werden. " + why},
+      {article_not_deleted_text(full), "Der Artikel konnte nicht gel\u00f6scht werden. " + why},
+      {missing_character_text("\u0142"),
+       "Das Zeichen \u201e\u0142\u201c gibt es im Zeichensatz der Artikeldaten (Windows-1252) "
+       "nicht. Bitte geben Sie den Text ohne dieses Zeichen ein."},
+      {price_out_of_range_text("99999999,99"),
+       "Der Preis \u201e99999999,99\u201c l\u00e4sst sich nicht speichern: erlaubt sind "
+       "Betr\u00e4ge bis 21474836.47."},
       {search_result_text(false, 0), "0 Artikel gefunden"},
       {search_result_text(false, 12), "12 Artikel gefunden"},
       {search_result_text(true, 500), "ACHTUNG! Noch weitere Artikel vorhanden"},

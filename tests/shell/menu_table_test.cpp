@@ -26,10 +26,11 @@ TEST(MenuTable, PopupsHoldTheItemsInOrder) {
       "Datei: 202 &Warengruppen einlesen... | 201 &Rabattgruppen einlesen... | "
       "200 Artikelstamm &einlesen... | 203 &Preise einlesen... | - | "
       "2075 Auswahl e&xportieren... | - | 101 &Programm beenden |",
-      // The last three items offer the pane's hand edits, which have no key.
+      // The last three items offer the pane's hand edits, with the keys routed to them.
       "&Bearbeiten: 2068 &Kopieren\tStrg+Einfg | - | 2017 Aus&wahl...\tF2 | "
       "2073 Suchen...\tF5 | 204 Alle Datens\u00e4tze &l\u00f6schen... | - | "
-      "2027 Artikel &\u00e4ndern... | 2029 &Neuer Artikel... | 2028 Artikel ent&fernen... |",
+      "2027 Artikel &\u00e4ndern...\tF7 | 2029 &Neuer Artikel...\tEinfg | "
+      "2028 Artikel ent&fernen...\tEntf |",
       "&Einstellungen: 2074 &Kupferzuschlag... | 2077 &W\u00e4hrung... |",
       // The maintenance and the index listing (command 0), which no key reaches.
       "E&xtras: 2069 Dateien &testen | 2070 &Artikel reorganisieren... | "
@@ -69,6 +70,8 @@ TEST(MenuTable, KeysReachTheirCommands) {
       {Key::keypad_plus, KeyTarget::pane, 1042},  {Key::f4, KeyTarget::pane, 1042},
       {Key::keypad_minus, KeyTarget::pane, 1041}, {Key::f3, KeyTarget::pane, 1041},
       {Key::f2, KeyTarget::main_window, 2017},    {Key::f5, KeyTarget::pane, 1043},
+      {Key::f7, KeyTarget::pane, 2027},           {Key::enter, KeyTarget::pane, 2027},
+      {Key::insert, KeyTarget::pane, 2029},       {Key::del, KeyTarget::pane, 2028},
   };
   EXPECT_EQ(routed, expected_routed);
 }

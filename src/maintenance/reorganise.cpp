@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "stores/article_store.h"
+#include "stores/data_file.h"
 #include "stores/key_order.h"
 #include "stores/records.h"
 #include "stores/store_swap.h"
@@ -112,8 +113,9 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
   Status s = store.close_files();
   if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
 
-  std::unique_ptr<File> old_data, old_index, copy_data, copy_index;
-  s = env.open_file(dir + k.data_name, OpenMode::read, &old_data);
+  DataFile old_data(env, dir + k.data_name, DataFile::Access::read);
+  std::unique_ptr<File> old_index, copy_data, copy_index;
+  s = old_data.open();
   if (s.ok()) s = env.open_file(dir + k.index_name, OpenMode::read, &old_index);
   if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
   s = env.open_file(dir + kCopyIndex, OpenMode::create, &copy_index);
@@ -129,7 +131,7 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
   // The header, trusted only as far as the file holds whole entries.
   std::int64_t index_len = 0, data_len = 0;
   s = old_index->size(&index_len);
-  if (s.ok()) s = old_data->size(&data_len);
+  if (s.ok()) s = old_data.length(&data_len);
   if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
   char header[4] = {'\xFF', '\xFF', '\xFF', '\xFF'};
   std::size_t got = 0;
@@ -160,7 +162,6 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
 
   // Copy every record that carries its entry's key; the kept entries are packed to the
   // front of the buffer with their new offsets.
-  RecordCursor cursor(old_data.get());
   AppendWriter out(copy_data.get());
   std::int64_t new_highest = -1;
   std::string body;
@@ -175,13 +176,13 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
     const std::int64_t offset = load_i32(entry + es - 4);
     bool present = offset >= 0 && offset < data_len;
     std::size_t record_size = k.texts ? kTextKeySize : kArticleRecordSize;
-    if (present) present = cursor.read(offset, record, record_size).ok();
+    if (present) present = old_data.read(offset, record, record_size).ok();
     if (present && k.texts) {
       const std::int16_t length = load_i16(record + 18);
       body.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
       present =
           length >= 0 &&
-          cursor.read(offset + static_cast<std::int64_t>(kTextKeySize), body.data(), body.size())
+          old_data.read(offset + static_cast<std::int64_t>(kTextKeySize), body.data(), body.size())
               .ok();
     }
     if (!present) {
@@ -206,7 +207,7 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
     if (s.ok() && k.texts) s = out.append(body.data(), body.size());
     if (!s.ok()) break;
   }
-  old_data.reset();
+  (void)old_data.close();  // read only: nothing to write
   if (s.ok()) s = out.flush();
   if (!s.ok()) {
     copy_data.reset();

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "platform/buffered_file.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "stores/article_store.h"
+#include "stores/data_file.h"
 #include "stores/key_order.h"
 #include "stores/records.h"
 #include "stores/text_store.h"
@@ -33,27 +33,28 @@ bool walk(KeyedStore& store, Host& host, const Walk& w, int* problems) {
     ++*problems;
     host.show_message(kCaption, describe_failure(s), Icon::warning);
   };
-  std::unique_ptr<File> index, data;
-  Status s = env.open_file(dir + w.index_name, OpenMode::read, &index);
+  // Both files are read through a window: a walk over a million entries costs a few
+  // hundred reads.
+  DataFile entries(env, dir + w.index_name, DataFile::Access::read);
+  Status s = entries.open();
   if (!s.ok()) {
     report_file(s);
     return true;
   }
   char header[4];
-  s = index->read_exact(0, header, 4);
+  s = entries.read(0, header, 4);
   if (!s.ok()) {
     report_file(s);
     return true;
   }
   const std::int64_t last = load_i32(header);
-  s = env.open_file(dir + w.data_name, OpenMode::read, &data);
+  DataFile records(env, dir + w.data_name, DataFile::Access::read);
+  s = records.open();
   if (!s.ok()) {
     // Without the data file no entry can be checked: one report, not one per entry.
     if (last >= 0) report_file(s);
     return true;
   }
-  RecordCursor entries(index.get());
-  RecordCursor records(data.get());
   char entry[kTextEntrySize];
   char record[kArticleRecordSize];
   for (std::int64_t i = 0; i <= last; ++i) {

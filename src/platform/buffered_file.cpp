@@ -1,28 +1,6 @@
 #include "platform/buffered_file.h"
 
-#include <cstring>
-
 namespace dn {
-
-Status RecordCursor::read(std::int64_t offset, void* buf, std::size_t n) {
-  if (offset < 0) return Status::error(ErrorKind::damaged, file_->path(), 0, "negative offset");
-  if (start_ < 0 || offset < start_ ||
-      offset + static_cast<std::int64_t>(n) > start_ + static_cast<std::int64_t>(buffer_.size())) {
-    buffer_.resize(n > window_ ? n : window_);
-    std::size_t got = 0;
-    Status s = file_->read_at(offset, buffer_.data(), buffer_.size(), &got);
-    if (!s.ok()) {
-      start_ = -1;
-      return s;
-    }
-    buffer_.resize(got);
-    start_ = offset;
-    if (got < n)
-      return Status::error(ErrorKind::damaged, file_->path(), 0, "record beyond the end");
-  }
-  std::memcpy(buf, buffer_.data() + (offset - start_), n);
-  return {};
-}
 
 Status AppendWriter::append(const void* p, std::size_t n) {
   buffer_.append(static_cast<const char*>(p), n);

@@ -89,7 +89,7 @@ inline void check_stores_after_import(const std::string& dir) {
   StoreSet stores(posix_env(), dir);
   if (!stores.open_stores().ok() || !stores.damage().ok()) std::abort();
   ArticleStore& articles = stores.articles();
-  ArticleRecord article;
+  ArticleView article;
   for (std::int32_t p = 0; p <= articles.article_last(); ++p)
     if (!articles.article_read(&article, p, 2)) std::abort();
   TextStore& texts = stores.texts();

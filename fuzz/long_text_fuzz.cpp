@@ -51,10 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)texts.text_write(key, &pos, true);
   }
   const std::size_t n = std::min(stored.size(), kTextBufferSize - 2);
-  std::memcpy(texts.long_text(), stored.data(), n);
-  texts.long_text()[n] = 0;
-  texts.long_text()[n + 1] = 0;
-  texts.assemble_long_text();
-  if (std::strlen(texts.long_text()) >= kTextBufferSize) std::abort();
+  std::string shown;
+  texts.assemble_long_text(stored.substr(0, n), &shown);
+  if (shown.size() >= kTextBufferSize || shown.find('\0') != std::string::npos) std::abort();
   return 0;
 }

@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StoreSet stores(posix_env(), dir);
   if (!stores.open_stores().ok()) return 0;
   ArticleStore& articles = stores.articles();
-  ArticleRecord record;
+  ArticleView view;
   for (std::int32_t p = 0; p <= articles.article_last() && p < 2000; ++p)
-    (void)articles.article_read(&record, p, 2);
+    (void)articles.article_read(&view, p, 2);
 
   ArticleRecord criteria;
   criteria.set_text(article_field::number, "#KORDALIN");

@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "browse/article_walk.h"
 #include "browse/export.h"
 #include "browse/price_settings.h"
 #include "browse/search.h"
@@ -162,7 +163,7 @@ bool pick_step_target(StoreSet& stores, ArticleRecord* criteria, std::int32_t* t
     std::vector<ArticleRecord> patterns;
     ArticleRecord record;
     for (std::int32_t p = last; p >= 0 && p > last - kCandidates; --p) {
-      if (!articles.article_read(&record, p, 0)) continue;
+      if (!articles.article_read(&record, p)) continue;
       ArticleRecord c = criteria_of(record, type);
       if (c.text(article_field::short_text1).empty() && c.text(article_field::short_text2).empty())
         continue;
@@ -171,15 +172,12 @@ bool pick_step_target(StoreSet& stores, ArticleRecord* criteria, std::int32_t* t
       tests.emplace_back(c);
     }
     std::vector<int> counts(tests.size(), 0);
-    ScanScope scope(stores);
-    KeyedStore& index = articles.keyed();
-    for (std::int32_t i = 0; i <= last; ++i) {
-      if (!index.read_data(index.entry_offset(i), record.bytes.data(), kArticleRecordSize).ok())
-        continue;
+    walk_articles(stores, EveryArticle(), WalkPlan(), [&](std::int32_t, const ArticleView& a) {
       for (std::size_t t = 0; t < tests.size(); ++t) {
-        if (tests[t].matches(record)) ++counts[t];
+        if (tests[t].matches(a.record)) ++counts[t];
       }
-    }
+      return true;
+    });
     for (std::size_t t = 0; t < tests.size(); ++t) {
       if (counts[t] == 1) {
         *criteria = patterns[t];

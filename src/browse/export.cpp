@@ -2,20 +2,17 @@
 
 #include <cstdio>
 
+#include "browse/article_walk.h"
 #include "browse/export_text.h"
 #include "browse/long_text_view.h"
 #include "browse/price_format.h"
-#include "browse/selection.h"
 #include "platform/buffered_file.h"
 #include "platform/messages.h"
-#include "stores/article_store.h"
-#include "stores/text_store.h"
 
 namespace dn {
 
-std::string export_line(const ArticleRecord& a, StoreSet& stores, const PriceSettings& settings) {
-  ArticleStore& articles = stores.articles();
-  TextStore& texts = stores.texts();
+std::string export_line(const ArticleView& article, const PriceSettings& settings) {
+  const ArticleRecord& a = article.record;
   std::string line;
   line.reserve(512);
   auto column = [&](std::string_view field) {
@@ -25,17 +22,17 @@ std::string export_line(const ArticleRecord& a, StoreSet& stores, const PriceSet
   const bool has_main_group = !a.main_group().empty();
   column(a.number());
   column(a.text(article_field::type));
-  if (has_main_group && articles.main_group_found) {
+  if (has_main_group && article.main_group_found) {
     char code[8];
     std::snprintf(code, sizeof code, "%3s",
-                  std::string(field_text(articles.main_group_record.key(), 3)).c_str());
+                  std::string(field_text(article.main_group_record.key(), 3)).c_str());
     column(code);
   } else {
     column("");
   }
-  column(articles.main_group_record.name());
+  column(article.main_group_record.name());
   column(has_main_group ? a.text(article_field::product_group) : std::string_view());
-  column(articles.product_group_record.name());
+  column(article.product_group_record.name());
   column(a.text(article_field::short_text1));
   column(a.text(article_field::short_text2));
   column(a.text(article_field::ean));
@@ -47,7 +44,7 @@ std::string export_line(const ArticleRecord& a, StoreSet& stores, const PriceSet
   column(std::to_string(a.price_unit()));
   column(a.text(article_field::unit));
   column(a.text(article_field::catalogue_page));
-  append_export_field(line, export_long_text(texts.text_block(), texts.long_text()));
+  append_export_field(line, export_long_text(article.text_block, article.long_text));
   line += "\r\n";
   return line;
 }
@@ -68,28 +65,20 @@ ExportResult export_selection(StoreSet& stores, const ArticleRecord& criteria,
   s = out.append(export_header_line().data(), export_header_line().size());
   if (!s.ok()) return failed(s);
 
-  ScanScope scope(stores);
-  ArticleStore& articles = stores.articles();
-  KeyedStore& index = articles.keyed();
-  const std::int32_t last = index.last();
-  const SelectionTest test(criteria);
-  ArticleRecord record;
-  for (std::int32_t i = 0; i <= last; ++i) {
-    const int percent = walk_percent(i, last + 1);
-    if (host.progress_poll(percent)) {
-      result.cancelled = true;
-      break;
-    }
-    if (!test.key_matches(index.entry(i))) continue;
-    if (!index.read_data(index.entry_offset(i), record.bytes.data(), kArticleRecordSize).ok())
-      continue;
-    if (!test.matches(record)) continue;
-    if (!articles.article_read(&record, i, 2)) continue;
-    const std::string line = export_line(record, stores, settings);
-    s = out.append(line.data(), line.size());
-    if (!s.ok()) return failed(s);
-    ++result.articles;
-  }
+  WalkPlan plan;
+  plan.level = 2;
+  plan.progress = &host;
+  const WalkResult walk = walk_articles(stores, SelectionFilter(criteria), plan,
+                                        [&](std::int32_t, const ArticleView& article) {
+                                          const std::string line = export_line(article, settings);
+                                          s = out.append(line.data(), line.size());
+                                          if (!s.ok()) return false;
+                                          ++result.articles;
+                                          return true;
+                                        });
+  result.cancelled = walk.cancelled;
+  result.unreadable = walk.unreadable;
+  if (!s.ok()) return failed(s);
   s = out.flush();
   if (s.ok()) s = file->sync();
   if (!s.ok()) return failed(s);

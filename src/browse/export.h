@@ -11,6 +11,7 @@
 #include "browse/price_settings.h"
 #include "platform/host.h"
 #include "platform/status.h"
+#include "stores/article_view.h"
 #include "stores/records.h"
 #include "stores/store_set.h"
 
@@ -20,17 +21,18 @@ struct ExportResult {
   std::int64_t articles = 0;  // lines written below the header
   bool cancelled = false;     // ESC: the file holds the lines written so far
   Status failure;             // the file could not be created or written
+  // Selected articles left out because their record could not be read (WalkResult); every
+  // readable one is in the file all the same.
+  std::int64_t unreadable = 0;
 };
 
 // Creates (or empties) `path` and writes the export into it. A write that fails (disk full,
 // I/O error) is reported to the host as "Fehler beim Schreiben der Exportdatei !" and in
-// the result. Afterwards the store's lookup results belong to the last article read; the
-// caller reads its current article again to show it.
+// the result. The stores are only read: what the caller shows stays as it is.
 ExportResult export_selection(StoreSet& stores, const ArticleRecord& criteria,
                               const PriceSettings& settings, const std::string& path, Host& host);
 
-// The line of one article (read at lookup level 2 just before), CR LF included.
-std::string export_line(const ArticleRecord& article, StoreSet& stores,
-                        const PriceSettings& settings);
+// The line of one article read at lookup level 2, CR LF included.
+std::string export_line(const ArticleView& article, const PriceSettings& settings);
 
 }  // namespace dn

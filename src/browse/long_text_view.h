@@ -1,6 +1,6 @@
 // The long text of an article as the pane and the export present it: the text block named
 // by the article's long-text key, followed directly (no separator) by the article's own
-// long text. Both come from article_read at lookup level 2.
+// long text. Both come from an ArticleView read at lookup level 2 (stores/article_view.h).
 //
 // Pure functions; safe to call from any thread.
 #pragma once

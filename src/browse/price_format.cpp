@@ -29,29 +29,14 @@ float to_float(double d) {
   return static_cast<float>(d);
 }
 
-// The copper surcharge, shared by the pane and the export. The products are formed in
+// The pane's and the export's amount with the copper surcharge. The products are formed in
 // double precision and only the sum is rounded to a float, once, so that amounts near a
-// half cent do not depend on how a compiler evaluates float expressions. The factors are
-// the float constants 0.01f and 0.001f, not the decimal fractions; near a half cent the
-// difference shows.
+// half cent do not depend on how a compiler evaluates float expressions. Without a surcharge
+// the float comes back unchanged.
 float with_copper_surcharge(float v, const ArticleRecord& record, std::int32_t copper_price) {
   if (!(v > 0)) return v;
-  float factor;
-  switch (record.copper_kind()) {
-    case '1':
-      factor = 0.01f;
-      break;
-    case '2':
-      factor = 0.001f;
-      break;
-    default:
-      return v;
-  }
-  // Whole currency units of the copper price; int32 / 100 minus an int16 cannot overflow.
-  const std::int32_t d = copper_price / 100 - record.copper_base();
-  const double surcharge = static_cast<double>(d) * static_cast<double>(record.copper_weight()) *
-                           static_cast<double>(factor);
-  return to_float(static_cast<double>(v) + surcharge);
+  return to_float(static_cast<double>(v) +
+                  copper_surcharge(record, copper_price, CopperFactors::float_constants));
 }
 
 // Hundredths to the text with two decimals; "-" for an amount that is no finite number.
@@ -62,6 +47,38 @@ std::string amount_text(double hundredths) {
 }
 
 }  // namespace
+
+double copper_surcharge(const ArticleRecord& record, std::int32_t copper_price,
+                        CopperFactors factors) {
+  const bool decimal = factors == CopperFactors::decimal;
+  double factor;
+  switch (record.copper_kind()) {
+    case '1':
+      factor = decimal ? 0.01 : static_cast<double>(0.01f);
+      break;
+    case '2':
+      factor = decimal ? 0.001 : static_cast<double>(0.001f);
+      break;
+    default:
+      return 0;
+  }
+  // Whole currency units of the copper price; int32 / 100 minus an int16 cannot overflow.
+  const std::int32_t d = copper_price / 100 - record.copper_base();
+  return static_cast<double>(d) * static_cast<double>(record.copper_weight()) * factor;
+}
+
+ShownCurrency shown_currency(const PriceSettings& settings) {
+  switch (settings.data_currency) {
+    case currency::eur:
+      return {"EUR", false};
+    case currency::dm:
+    case currency::ats:
+      if (settings.show_in_euro != 0) return {"EUR", true};
+      return {settings.data_currency == currency::dm ? "DM" : "ATS", false};
+    default:
+      return {};
+  }
+}
 
 std::string fixed2(double value) {
   // Large enough for every double in fixed notation: 309 integer digits, sign, point, 2.
@@ -84,30 +101,18 @@ std::string export_price_text(std::int32_t price, const ArticleRecord& record,
                               const PriceSettings& settings) {
   const float v = with_copper_surcharge(static_cast<float>(price), record, settings.copper_price);
   if (!(v > 0)) return "-";
-  double x = v;
-  const char* suffix = "";
-  switch (settings.data_currency) {
-    case currency::eur:
-      suffix = " EUR";
-      break;
-    case currency::dm:
-    case currency::ats:
-      if (settings.show_in_euro != 0) {
-        x = v * settings.euro_factor;
-        suffix = " EUR";
-      } else {
-        suffix = settings.data_currency == currency::dm ? " DM" : " ATS";
-      }
-      break;
-    default:
-      break;  // no currency known: the amount alone, unconverted
-  }
+  const ShownCurrency shown = shown_currency(settings);
+  const double x = shown.converted ? v * settings.euro_factor : v;
   std::string text = amount_text(x);
   if (text == "-") return text;
   for (char& c : text) {
     if (c == '.') c = ',';
   }
-  return text + suffix;
+  if (!shown.name.empty()) {
+    text += ' ';
+    text += shown.name;
+  }
+  return text;
 }
 
 std::string edit_price_text(std::int32_t price) {

@@ -60,6 +60,33 @@ std::int32_t decode_price_entry(std::string_view text);
 // signed, letters) gives 1; any larger number, however many digits, gives 1000.
 std::int16_t decode_price_unit_entry(std::string_view text);
 
+// The precision of the copper surcharge's factors: the pane and the export multiply by the
+// 32-bit float constants 0.01f and 0.001f, the clipboard by the decimal fractions 0.01 and
+// 0.001 (near a half cent the difference shows).
+enum class CopperFactors { float_constants, decimal };
+
+// The copper surcharge of `record` in hundredths of the data currency, formed in double
+// precision: d x copper weight x 0.01 for copper kind '1', x 0.001 for kind '2', where
+// d = copper_price / 100 - copper base (integer division: the hundredths of the copper
+// price are dropped); 0 for any other copper kind. The callers add it only to a price
+// above 0.
+double copper_surcharge(const ArticleRecord& record, std::int32_t copper_price,
+                        CopperFactors factors);
+
+// The currency in which amounts are shown, by data_currency:
+//   eur: "EUR", never converted;
+//   dm / ats: "EUR" and converted with euro_factor when show_in_euro is set, else "DM" /
+//     "ATS" unconverted;
+//   any other currency (none chosen yet): no name, not converted.
+// The export appends the name to its amounts; the clipboard leaves its price lines out
+// when there is no name. (The pane converts whenever show_in_euro is set; see
+// format_price.)
+struct ShownCurrency {
+  std::string_view name;  // empty: no currency known
+  bool converted = false;
+};
+ShownCurrency shown_currency(const PriceSettings& settings);
+
 // `value` with two decimals and a decimal point, as printf's "%.2f" in the C locale
 // prints it (the same digits and rounding), independent of the process locale.
 std::string fixed2(double value);

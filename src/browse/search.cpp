@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
+#include "browse/article_walk.h"
 #include "platform/messages.h"
-#include "stores/article_store.h"
-#include "stores/text_store.h"
 
 namespace dn {
 
@@ -50,72 +50,80 @@ std::vector<std::string> split(std::string_view term, std::string_view separator
   return tokens;
 }
 
+// Is every token found in one of the fields?
+bool every_token_found(const std::vector<std::string>& tokens,
+                       std::span<const std::string_view> fields) {
+  for (const std::string& t : tokens) {
+    bool found = false;
+    for (std::string_view f : fields) {
+      if (contains_upper(f, t)) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+// The search without options: every token in the article number of the index entry.
+class NumberTokens {
+ public:
+  explicit NumberTokens(const std::vector<std::string>& tokens) : tokens_(tokens) {}
+  bool key_matches(const char* key) const {
+    const std::string_view number = field_text(key, kArticleKeySize);
+    for (const std::string& t : tokens_) {
+      if (!contains_upper(number, t)) return false;
+    }
+    return true;
+  }
+  bool record_matches(const ArticleRecord&) const { return true; }
+
+ private:
+  const std::vector<std::string>& tokens_;
+};
+
+// The search with options: every token in one of the article's fields.
+bool fields_hold_tokens(const ArticleView& view, SearchOptions options,
+                        const std::vector<std::string>& tokens) {
+  const ArticleRecord& record = view.record;
+  const std::string_view fields[] = {
+      record.number(),
+      record.text(article_field::type),
+      record.text(article_field::short_text1),
+      record.text(article_field::short_text2),
+      record.text(article_field::supplier),
+      options.groups ? view.product_group_record.name() : std::string_view(),
+      options.groups ? view.main_group_record.name() : std::string_view(),
+      options.long_texts ? std::string_view(view.long_text) : std::string_view(),
+      options.long_texts ? std::string_view(view.text_block) : std::string_view(),
+  };
+  return every_token_found(tokens, fields);
+}
+
 }  // namespace
 
 SearchResult search_articles(StoreSet& stores, std::string_view term, SearchOptions options,
                              Host& host) {
   SearchResult result;
   term = term.substr(0, std::min(term.size(), kSearchTermLength));
-  ScanScope scope(stores);
-  ArticleStore& articles = stores.articles();
-  TextStore& texts = stores.texts();
-  KeyedStore& index = articles.keyed();
-  const std::int32_t last = index.last();
   const std::vector<std::string> tokens = split(term, options.any() ? "#" : ", ");
-  const int level = options.long_texts ? 2 : options.groups ? 1 : 0;
-  ArticleRecord record;
-
-  for (std::int32_t i = 0; i <= last; ++i) {
-    const int percent = walk_percent(i, last + 1);
-    if (host.progress_poll(percent)) {
-      result.cancelled = true;
-      break;
-    }
-    bool match = true;
-    if (!options.any()) {
-      const std::string_view key = field_text(index.entry(i), kArticleKeySize);
-      for (const std::string& t : tokens) {
-        if (!contains_upper(key, t)) {
-          match = false;
-          break;
-        }
-      }
-      if (!match) continue;
-      if (!articles.article_read(&record, i, 0)) continue;
-    } else {
-      if (!articles.article_read(&record, i, level)) continue;
-      const std::string_view fields[] = {
-          record.number(),
-          record.text(article_field::type),
-          record.text(article_field::short_text1),
-          record.text(article_field::short_text2),
-          record.text(article_field::supplier),
-          options.groups ? articles.product_group_record.name() : std::string_view(),
-          options.groups ? articles.main_group_record.name() : std::string_view(),
-          options.long_texts ? std::string_view(texts.long_text()) : std::string_view(),
-          options.long_texts ? std::string_view(texts.text_block()) : std::string_view(),
-      };
-      for (const std::string& t : tokens) {
-        bool found = false;
-        for (std::string_view f : fields) {
-          if (contains_upper(f, t)) {
-            found = true;
-            break;
-          }
-        }
-        if (!found) {
-          match = false;
-          break;
-        }
-      }
-      if (!match) continue;
-    }
-    std::string entry(record.number());
+  WalkPlan plan;
+  plan.level = options.long_texts ? 2 : options.groups ? 1 : 0;
+  plan.progress = &host;
+  auto take = [&](std::int32_t position, const ArticleView& view) {
+    if (options.any() && !fields_hold_tokens(view, options, tokens)) return true;
+    std::string entry(view.record.number());
     entry += ", ";
-    entry += record.text(article_field::type);
-    result.hits.push_back({std::move(entry), i});
-    if (result.limit_reached()) break;
-  }
+    entry += view.record.text(article_field::type);
+    result.hits.push_back({std::move(entry), position});
+    return !result.limit_reached();
+  };
+  // Without options the number on the index key decides and no lookup is needed.
+  const WalkResult walk = options.any() ? walk_articles(stores, EveryArticle(), plan, take)
+                                        : walk_articles(stores, NumberTokens(tokens), plan, take);
+  result.cancelled = walk.cancelled;
+  result.unreadable = walk.unreadable;
   return result;
 }
 

@@ -39,12 +39,14 @@ struct SearchHit {
 struct SearchResult {
   std::vector<SearchHit> hits;  // in index order
   bool cancelled = false;       // ESC during the scan
+  // Articles passed over because their record could not be read (WalkResult).
+  std::int64_t unreadable = 0;
   bool limit_reached() const { return hits.size() >= static_cast<std::size_t>(kSearchLimit); }
 };
 
 // Scans the article store with progress and ESC through the host. The term is taken up to
-// its first 15 characters (Windows-1252). Afterwards the store's lookup results belong to
-// the last article read; the caller reads its current article again to show it.
+// its first 15 characters (Windows-1252). The stores are only read: what the caller shows
+// stays as it is.
 SearchResult search_articles(StoreSet& stores, std::string_view term, SearchOptions options,
                              Host& host);
 

@@ -8,6 +8,9 @@ namespace dn {
 
 namespace {
 
+// What the user does about damaged store files.
+constexpr const char* kTestAndReorganise = "Bitte die Dateien testen und reorganisieren.";
+
 const char* errno_text(int err) {
   switch (err) {
     case EACCES:
@@ -72,6 +75,13 @@ std::string describe_import_end(int result_code, const Status& failure, const st
   }
 }
 
+std::string unreadable_articles_text(std::int64_t count) {
+  if (count <= 0) return {};
+  return format_text(count == 1 ? "%lld Artikel konnte nicht gelesen werden. %s"
+                                : "%lld Artikel konnten nicht gelesen werden. %s",
+                     static_cast<long long>(count), kTestAndReorganise);
+}
+
 std::string describe_failure(const Status& s) {
   const char* file = s.file().c_str();
   switch (s.kind()) {
@@ -87,7 +97,7 @@ std::string describe_failure(const Status& s) {
         return format_text("%s hat die größte mögliche Länge (2 GB) erreicht.", file);
       return format_text("%s %s: kein Platz mehr auf dem Datenträger.", action(s), file);
     case ErrorKind::damaged:
-      return format_text("%s ist beschädigt. Bitte die Dateien testen und reorganisieren.", file);
+      return format_text("%s ist beschädigt. %s", file, kTestAndReorganise);
     case ErrorKind::bad_input:
       return format_text("Ungültige Eingabe: %s", file);
     case ErrorKind::cancelled:

@@ -2,6 +2,7 @@
 // file, errno); this turns it into the sentence the user reads. All texts are UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/status.h"
@@ -24,6 +25,12 @@ inline constexpr const char* kAlreadyRunningText =
 // be opened, read or written, and why; 4 the input file `file` is not DATANORM 4.0. Empty
 // for any other result code.
 std::string describe_import_end(int result_code, const Status& failure, const std::string& file);
+
+// What the user is told after a walk over the articles (stepping, search, export) had to
+// pass over `count` articles whose record could not be read, e.g. "3 Artikel konnten nicht
+// gelesen werden. Bitte die Dateien testen und reorganisieren."; empty when count <= 0.
+// The window shows it once per walk in a message box, the command line on standard error.
+std::string unreadable_articles_text(std::int64_t count);
 
 // printf-style formatting into a std::string (for the fixed message texts with %s, %d).
 std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,5 +1,6 @@
 #include "shell/clipboard_text.h"
 
+#include "browse/long_text_view.h"
 #include "browse/price_format.h"
 
 namespace dn {
@@ -9,26 +10,18 @@ namespace {
 double clipboard_amount(std::int32_t price, const ArticleRecord& article,
                         const PriceSettings& settings, bool convert) {
   double v = static_cast<double>(price) * static_cast<double>(settings.markup_factor);
-  if (v > 0) {
-    const std::int32_t d = settings.copper_price / 100 - article.copper_base();
-    const double weight = article.copper_weight();
-    if (article.copper_kind() == '1') {
-      v += d * weight * 0.01;
-    } else if (article.copper_kind() == '2') {
-      v += d * weight * 0.001;
-    }
-  }
+  if (v > 0) v += copper_surcharge(article, settings.copper_price, CopperFactors::decimal);
   return convert ? v * settings.euro_factor : v;
 }
 
 void append_price_line(std::string& out, const char* label, std::int32_t price,
-                       const ArticleRecord& article, const PriceSettings& settings, bool convert,
-                       const char* currency_name) {
-  const double hundredths = clipboard_amount(price, article, settings, convert);
+                       const ArticleRecord& article, const PriceSettings& settings,
+                       ShownCurrency currency) {
+  const double hundredths = clipboard_amount(price, article, settings, currency.converted);
   out += label;
   out += fixed2((hundredths + 0.005) * 0.01);
   out += ' ';
-  out += currency_name;
+  out += currency.name;
   out += "\r\n";
 }
 
@@ -51,29 +44,19 @@ std::string clipboard_text(const ArticleRecord& article, const PriceSettings& se
   out += article.text(article_field::ean);
   out += "\r\n";
 
-  const char* currency_name = nullptr;
-  bool convert = false;
-  switch (settings.data_currency) {
-    case currency::eur:
-      currency_name = "EUR";
-      break;
-    case currency::dm:
-    case currency::ats:
-      convert = settings.show_in_euro != 0;
-      currency_name = convert ? "EUR" : settings.data_currency == currency::dm ? "DM" : "ATS";
-      break;
-    default:
-      break;  // no currency known: no price lines
-  }
-  if (currency_name != nullptr) {
-    append_price_line(out, "Brutto ", article.gross_price(), article, settings, convert,
-                      currency_name);
-    append_price_line(out, " Netto ", article.net_price(), article, settings, convert,
-                      currency_name);
+  const ShownCurrency currency = shown_currency(settings);
+  if (!currency.name.empty()) {  // no currency known: no price lines
+    append_price_line(out, "Brutto ", article.gross_price(), article, settings, currency);
+    append_price_line(out, " Netto ", article.net_price(), article, settings, currency);
   }
 
   out += long_text;
   return out;
+}
+
+std::string clipboard_text(const ArticleView& article, const PriceSettings& settings) {
+  return clipboard_text(article.record, settings,
+                        pane_long_text(article.text_block, article.long_text));
 }
 
 }  // namespace dn

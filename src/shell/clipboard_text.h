@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "browse/price_settings.h"
+#include "stores/article_view.h"
 #include "stores/records.h"
 
 namespace dn {
@@ -31,5 +32,9 @@ inline constexpr std::size_t kClipboardLongTextMax = 64399;
 
 std::string clipboard_text(const ArticleRecord& article, const PriceSettings& settings,
                            std::string_view long_text_box);
+
+// The copy of an article as the pane shows it (read at lookup level 2): its long-text box
+// holds pane_long_text of the view's text block and long text (browse/long_text_view.h).
+std::string clipboard_text(const ArticleView& article, const PriceSettings& settings);
 
 }  // namespace dn

@@ -6,6 +6,7 @@
 #include "maintenance/reorganise.h"
 #include "maintenance/store_test.h"
 #include "platform/codepage.h"
+#include "platform/messages.h"
 #include "shell/stream_host.h"
 #include "stores/article_store.h"
 
@@ -52,6 +53,13 @@ bool selection_from_args(const std::vector<std::string>& args, std::size_t first
   return true;
 }
 
+// Says on `err` how many articles a walk could not read; true when it read them all.
+bool report_unreadable(std::int64_t unreadable, std::ostream& err) {
+  if (unreadable <= 0) return true;
+  err << unreadable_articles_text(unreadable) << '\n';
+  return false;
+}
+
 }  // namespace
 
 const char* usage_text() {
@@ -91,7 +99,8 @@ int option_export(Session& session, const std::vector<std::string>& args, std::o
   session.load_currency();
   StreamHost host(err);
   ExportResult r = export_selection(session.stores(), criteria, session.prices, args[0], host);
-  return r.failure.ok() ? 0 : 1;
+  const bool whole = report_unreadable(r.unreadable, err);
+  return r.failure.ok() && whole ? 0 : 1;
 }
 
 int option_search(Session& session, const std::vector<std::string>& args, std::ostream& out,
@@ -123,7 +132,7 @@ int option_search(Session& session, const std::vector<std::string>& args, std::o
   for (const SearchHit& hit : sorted_for_list(r.hits)) out << ansi_to_utf8(hit.entry) << '\n';
   out << search_result_line(r) << '\n';
   if (r.hits.empty()) err << "Artikel nicht gefunden!\n";
-  return 0;
+  return report_unreadable(r.unreadable, err) ? 0 : 1;
 }
 
 int option_test(Session& session, const std::vector<std::string>& args, std::ostream&,

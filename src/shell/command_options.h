@@ -8,7 +8,9 @@
 //
 // Each works on the data directory of the working directory with the price settings of
 // DATANORM.INI, writes its messages to `err` in German and returns 0 on success, 1 when
-// damage was found or the operation failed.
+// damage was found or the operation failed. --export and --search also end with 1 when
+// articles could not be read (saying how many); the export file still holds every
+// readable article of the selection, the search lists every readable match.
 #pragma once
 
 #include <ostream>

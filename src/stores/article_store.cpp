@@ -23,56 +23,64 @@ bool ArticleStore::article_find(const ArticleRecord& key, std::int32_t* position
   return found;
 }
 
-bool ArticleStore::article_read(ArticleRecord* out, std::int32_t position, int level) {
+bool ArticleStore::article_read(ArticleRecord* out, std::int32_t position) {
   Status s;
   if (!store_.read_entry_record(position, out->bytes.data(), kArticleRecordSize, current_entry_,
                                 &s)) {
     keep_first(last_error_, s);
     return false;
   }
-  if (level >= 1) lookup_groups(*out);
-  if (level >= 2) lookup_texts(*out);
   return true;
 }
 
-void ArticleStore::lookup_groups(const ArticleRecord& rec) {
-  main_group_record.clear();
-  product_group_record.clear();
-  main_group_found = product_group_found = false;
-  if (rec.bytes[57] == 0) return;
-  std::memcpy(main_group_record.bytes.data(), rec.bytes.data() + 57, 3);
-  std::memcpy(product_group_record.bytes.data(), rec.bytes.data() + 57, kGroupKeySize);
-  product_group_record.bytes[13] = 0;
-  if (groups_ == nullptr) return;
-  std::int32_t pos = 0;
-  if (groups_->group_find(main_group_record, &pos))
-    main_group_found = groups_->group_read(&main_group_record, pos);
-  if (rec.bytes[60] != 0 && groups_->group_find(product_group_record, &pos))
-    product_group_found = groups_->group_read(&product_group_record, pos);
+bool ArticleStore::article_read(ArticleView* out, std::int32_t position, int level) {
+  if (!article_read(&out->record, position)) return false;
+  look_up(out, level);
+  return true;
 }
 
-void ArticleStore::lookup_texts(const ArticleRecord& rec) {
+void ArticleStore::look_up(ArticleView* view, int level) {
+  view->main_group_record.clear();
+  view->product_group_record.clear();
+  view->main_group_found = view->product_group_found = false;
+  view->text_block.clear();
+  view->long_text.clear();
+  if (level >= 1) look_up_groups(view);
+  if (level >= 2) look_up_texts(view);
+}
+
+void ArticleStore::look_up_groups(ArticleView* view) {
+  const ArticleRecord& rec = view->record;
+  if (rec.bytes[57] == 0) return;
+  GroupRecord& main_group = view->main_group_record;
+  GroupRecord& product_group = view->product_group_record;
+  std::memcpy(main_group.bytes.data(), rec.bytes.data() + 57, 3);
+  std::memcpy(product_group.bytes.data(), rec.bytes.data() + 57, kGroupKeySize);
+  product_group.bytes[13] = 0;
+  if (groups_ == nullptr) return;
+  std::int32_t pos = 0;
+  if (groups_->group_find(main_group, &pos))
+    view->main_group_found = groups_->group_read(&main_group, pos);
+  if (rec.bytes[60] != 0 && groups_->group_find(product_group, &pos))
+    view->product_group_found = groups_->group_read(&product_group, pos);
+}
+
+void ArticleStore::look_up_texts(ArticleView* view) {
   if (texts_ == nullptr) return;
-  texts_->long_text()[0] = 0;
-  texts_->text_block()[0] = 0;
+  const ArticleRecord& rec = view->record;
   TextKey key;
+  TextKey stored;
   std::int32_t pos = 0;
   if (rec.has_own_text() != 0) {
     key.set(kOwnTextMarker, field_text(rec.bytes.data(), 15));
-    TextKey stored;
-    if (texts_->text_find(key, &pos) && texts_->text_read(&stored, pos, TextStore::to_long_text) &&
-        texts_->long_text()[0] != 0) {
-      texts_->assemble_long_text();
-    }
+    std::string own;  // the text as stored, a chain of segments
+    if (texts_->text_find(key, &pos) && texts_->text_read(&stored, pos, &own) && !own.empty())
+      texts_->assemble_long_text(own, &view->long_text);
   }
-  // Assembling uses text_block as its scratch buffer: the article's own text block is read
-  // afterwards.
-  texts_->text_block()[0] = 0;
   const std::string_view long_text_key = rec.text(article_field::long_text_key);
   if (!long_text_key.empty()) {
     key.set(kTextBlockMarker, long_text_key);
-    TextKey stored;
-    if (texts_->text_find(key, &pos)) texts_->text_read(&stored, pos, TextStore::to_text_block);
+    if (texts_->text_find(key, &pos)) texts_->text_read(&stored, pos, &view->text_block);
   }
 }
 

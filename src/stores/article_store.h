@@ -7,15 +7,17 @@
 // in which the copy is the authority and article_flush_index writes it back; in file mode
 // every change reaches ARTIKEL.IDX at once (hand edits). Equal keys are kept side by side.
 //
-// article_read at lookup level 1 also fills main_group_record and product_group_record from
-// the product-group store; at level 2 also the text store's long_text (the article's own
-// long text, assembled) and text_block (the text block named by its long-text key).
+// article_read into an ArticleView (stores/article_view.h) returns the record together with
+// what it looked up at lookup level 1 (the group records from the product-group store) or 2
+// (also the text block and the assembled own long text from the text store), as a value of
+// the caller's; the store keeps nothing of it.
 //
 // Errors: the truth-valued operations (find, read) report a failure by their result and
 // keep the first Status in last_error(); writes return their Status.
 // Threads: one thread at a time.
 #pragma once
 
+#include "stores/article_view.h"
 #include "stores/keyed_store.h"
 #include "stores/records.h"
 
@@ -40,9 +42,16 @@ class ArticleStore {
   // True and the position when an entry whose key equals the record's article number
   // (case-insensitive) exists. In file mode the index is reloaded first if it changed.
   bool article_find(const ArticleRecord& key, std::int32_t* position);
-  // False when position is outside 0..article_last() (out untouched) or the record cannot
-  // be read whole; else the record, current_article_entry and the lookups of the level.
-  bool article_read(ArticleRecord* out, std::int32_t position, int level = 0);
+  // False when position is outside 0..article_last() or the record cannot be read whole
+  // (*out untouched either way); else the record and current_article_entry.
+  bool article_read(ArticleRecord* out, std::int32_t position);
+  // The same into out->record, followed by the lookups of `level` (0, 1 or 2; see
+  // article_view.h). False: *out untouched.
+  bool article_read(ArticleView* out, std::int32_t position, int level);
+  // The lookups of `level` for the record in view->record (read by the caller), replacing
+  // every looked-up field of the view. A group or text that is missing or cannot be read
+  // leaves its field empty.
+  void look_up(ArticleView* view, int level);
   // Insert: appends the record (offset 0 in an empty store) and inserts its entry; *position
   // receives the new place. Update: *position names the entry as it was; with an equal key
   // (letters in any case) the record is rewritten in place, else the entry is removed and
@@ -57,20 +66,13 @@ class ArticleStore {
   void set_article_index_in_memory(bool on) { store_.set_in_memory(on); }
   const char* current_article_entry() const { return current_entry_; }
 
-  // Lookup results of article_read (levels 1 and 2).
-  GroupRecord main_group_record;
-  GroupRecord product_group_record;
-  // Whether the two records came from the product-group store (not just the article's code).
-  bool main_group_found = false;
-  bool product_group_found = false;
-
   const Status& last_error() const { return last_error_; }
   void clear_error() { last_error_ = {}; }
   KeyedStore& keyed() { return store_; }
 
  private:
-  void lookup_groups(const ArticleRecord& rec);
-  void lookup_texts(const ArticleRecord& rec);
+  void look_up_groups(ArticleView* view);
+  void look_up_texts(ArticleView* view);
 
   KeyedStore store_;
   GroupStore* groups_ = nullptr;

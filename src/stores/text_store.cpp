@@ -7,14 +7,11 @@ namespace dn {
 
 namespace {
 
-// Appends at most `max` characters of s to a NUL-terminated buffer of kTextBufferSize
-// bytes, cutting at its end.
-void append_cut(char* buf, std::size_t* len, std::string_view s, std::size_t max) {
-  std::size_t room = kTextBufferSize - 1 - *len;
-  std::size_t n = std::min({s.size(), max, room});
-  std::memcpy(buf + *len, s.data(), n);
-  *len += n;
-  buf[*len] = 0;
+// Appends at most `max` characters of s to an assembled text, cutting it at
+// kTextBufferSize - 1 characters.
+void append_cut(std::string& out, std::string_view s, std::size_t max) {
+  const std::size_t room = kTextBufferSize - 1 - out.size();
+  out.append(s.data(), std::min({s.size(), max, room}));
 }
 
 }  // namespace
@@ -22,9 +19,7 @@ void append_cut(char* buf, std::size_t* len, std::string_view s, std::size_t max
 TextStore::TextStore(Env& env, std::string data_dir)
     : store_(env, std::move(data_dir),
              StoreLayout{kTextIndex, kTextData, kTextEntrySize, kTextKeyStringSize, false}),
-      text_block_(kTextBufferSize, 0),
-      long_text_(kTextBufferSize, 0),
-      assembly_(kTextBufferSize, 0) {}
+      text_block_(kTextBufferSize, 0) {}
 
 bool TextStore::text_find(const TextKey& key, std::int32_t* position) {
   TextKey k = key;
@@ -36,42 +31,63 @@ bool TextStore::text_find(const TextKey& key, std::int32_t* position) {
 }
 
 bool TextStore::text_read(TextKey* key_out, std::int32_t position, int target) {
+  return read_text(key_out, position, {target == to_text_block ? text_block() : nullptr});
+}
+
+bool TextStore::text_read(TextKey* key_out, std::int32_t position, std::string* body) {
+  body->clear();
+  return read_text(key_out, position, {nullptr, body});
+}
+
+bool TextStore::read_text(TextKey* key_out, std::int32_t position, BodyOut body) {
   Status s = store_.refresh();
   if (!s.ok()) {
     keep_first(last_error_, s);
     return false;
   }
   if (position < 0 || position > store_.last()) return false;
-  char* buf = target == to_text_block  ? text_block()
-              : target == to_long_text ? long_text()
-                                       : nullptr;
+  char* buf = body.buffer;
+  const bool want_body = buf != nullptr || body.text != nullptr;
   if (buf) buf[0] = buf[1] = 0;
   const std::int64_t offset = store_.entry_offset(position);
   // Key and the start of the body in one read; most bodies are short.
   char head[kTextKeySize + 492];
   std::size_t got = 0;
-  s = store_.read_data_some(offset, head, buf ? sizeof head : kTextKeySize, &got);
+  s = store_.read_data_some(offset, head, want_body ? sizeof head : kTextKeySize, &got);
   if (s.ok() && got < kTextKeySize)
     s = Status::error(ErrorKind::damaged, store_.data_path(), 0, "text beyond the end");
   TextKey key;
   if (s.ok()) std::memcpy(key.bytes.data(), head, kTextKeySize);
-  if (s.ok() && buf) {
+  if (s.ok() && want_body) {
     const std::int16_t length = key.body_length();
     if (length < 0) {
       s = Status::error(ErrorKind::damaged, store_.data_path(), 0, "negative text length");
     } else {
       const std::size_t n =
           std::min<std::size_t>(static_cast<std::size_t>(length), kTextBufferSize - 2);
-      if (kTextKeySize + n <= got) {
-        std::memcpy(buf, head + kTextKeySize, n);
+      const bool in_head = kTextKeySize + n <= got;
+      const std::int64_t body_offset = offset + static_cast<std::int64_t>(kTextKeySize);
+      if (buf) {
+        if (in_head) {
+          std::memcpy(buf, head + kTextKeySize, n);
+        } else {
+          s = store_.read_data(body_offset, buf, n);
+        }
+        if (s.ok()) {
+          buf[n] = 0;
+          buf[n + 1] = 0;
+        } else {
+          buf[0] = 0;
+        }
       } else {
-        s = store_.read_data(offset + static_cast<std::int64_t>(kTextKeySize), buf, n);
-      }
-      if (s.ok()) {
-        buf[n] = 0;
-        buf[n + 1] = 0;
-      } else {
-        buf[0] = 0;
+        std::string& text = *body.text;
+        if (in_head) {
+          text.assign(head + kTextKeySize, n);
+        } else {
+          text.resize(n);
+          s = store_.read_data(body_offset, text.data(), n);
+        }
+        text.resize(s.ok() ? field_text(text.data(), text.size()).size() : 0);
       }
     }
   }
@@ -132,18 +148,17 @@ void fill_insert_fields(char* text, std::string_view values) {
   }
 }
 
-void TextStore::assemble_long_text() {
-  char* out = assembly_.data();
-  std::size_t out_len = 0;
-  out[0] = 0;
-  char* block = text_block();
-  block[0] = 0;
+void TextStore::assemble_long_text(std::string_view stored, std::string* shown) {
+  stored = stored.substr(0, stored.find('\0'));
+  std::string& out = *shown;
+  out.clear();
+  std::string block;       // the pending insert text (or a text block just read)
   std::string remembered;  // key string of the pending insert text
 
   auto append_pending = [&] {
-    if (block[0] != 0) {
-      append_cut(out, &out_len, block, kTextBufferSize);
-      block[0] = 0;
+    if (!block.empty()) {
+      append_cut(out, block, kTextBufferSize);
+      block.clear();
     }
   };
   auto make_key = [](char marker, std::string_view seg) {
@@ -152,14 +167,13 @@ void TextStore::assemble_long_text() {
     return k;
   };
 
-  // The stored text is a C string; its segments end with "~".
-  const std::string source(long_text());
+  // The segments end with "~"; the first empty one ends the work.
   std::size_t pos = 0;
   auto next_segment = [&](std::string_view* seg) {
-    if (pos >= source.size()) return false;
-    std::size_t end = source.find('~', pos);
-    if (end == std::string::npos) end = source.size();
-    *seg = std::string_view(source).substr(pos, end - pos);
+    if (pos >= stored.size()) return false;
+    std::size_t end = stored.find('~', pos);
+    if (end == std::string_view::npos) end = stored.size();
+    *seg = stored.substr(pos, end - pos);
     pos = end + 1;
     return !seg->empty();
   };
@@ -169,17 +183,17 @@ void TextStore::assemble_long_text() {
     const char marker = seg[0];
     if (marker == kOwnTextMarker) {
       append_pending();
-      append_cut(out, &out_len, seg.substr(1), 43);
+      append_cut(out, seg.substr(1), 43);
       remembered.clear();
     } else if (marker == kTextBlockMarker) {
       append_pending();
       remembered.clear();
       TextKey key = make_key(kTextBlockMarker, seg);
       std::int32_t p = 0;
-      TextKey stored;
-      if (text_find(key, &p) && text_read(&stored, p, to_text_block)) {
-        append_cut(out, &out_len, block, kTextBufferSize);
-        block[0] = 0;
+      TextKey stored_key;
+      if (text_find(key, &p) && text_read(&stored_key, p, &block)) {
+        append_cut(out, block, kTextBufferSize);
+        block.clear();
       }
     } else if (marker == kInsertTextMarker) {
       TextKey key = make_key(kInsertTextMarker, seg);
@@ -189,16 +203,15 @@ void TextStore::assemble_long_text() {
       if (text_find(key, &p)) {
         if (std::string(key.key_string()) != remembered) {
           append_pending();
-          TextKey stored;
-          if (text_read(&stored, p, to_text_block)) remembered = std::string(stored.key_string());
+          TextKey stored_key;
+          if (text_read(&stored_key, p, &block)) remembered = std::string(stored_key.key_string());
         }
-        if (!values.empty() && block[0] != 0) fill_insert_fields(block, values);
+        if (!values.empty() && !block.empty()) fill_insert_fields(block.data(), values);
       }
       if (!more) break;
     }
   }
   append_pending();
-  std::memcpy(long_text(), out, out_len + 1);
 }
 
 }  // namespace dn

@@ -7,12 +7,16 @@
 // Like the article store it has a file mode (the default: every change reaches TEXT.IDX at
 // once) and a memory mode for bulk work (the copy is the authority until text_flush_index).
 //
-// The buffers `text_block` and `long_text` (64,400 bytes each) belong to the store: reads
-// fill them, writes take the body from `text_block`, and assemble_long_text turns the
-// article's stored long text in `long_text` into the text that is shown.
+// The buffer `text_block` (64,400 bytes) belongs to the store: text_read with target
+// to_text_block fills it and text_write takes the body from it (the import collects a text
+// there before writing it). Readers that want a text as a value of their own read it into
+// a string instead; the article lookups (ArticleStore::article_read) do, and
+// assemble_long_text works on its own strings, so neither touches `text_block`.
 // Threads: one thread at a time.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "stores/keyed_store.h"
@@ -22,7 +26,7 @@ namespace dn {
 
 class TextStore {
  public:
-  enum Target { key_only = 0, to_text_block = 1, to_long_text = 2 };
+  enum Target { key_only = 0, to_text_block = 1 };
 
   TextStore(Env& env, std::string data_dir);
 
@@ -32,9 +36,12 @@ class TextStore {
   bool text_find(const TextKey& key, std::int32_t* position);
   // False when position is outside 0..text_last() or the text is damaged (offset past the
   // end, negative length); else the stored key into *key_out, current_text_entry, and for
-  // target 1 or 2 the body into text_block or long_text followed by two NULs. A body longer
-  // than the buffer is cut at its end.
+  // target to_text_block the body into text_block followed by two NULs. A body longer than
+  // the buffer is cut at its end.
   bool text_read(TextKey* key_out, std::int32_t position, int target);
+  // The same with the body into *body: its text up to the first NUL, cut like a read into
+  // text_block. False as above, and *body is then empty.
+  bool text_read(TextKey* key_out, std::int32_t position, std::string* body);
   // Insert: appends key and body (the first body-length bytes of text_block) and inserts the
   // entry. Overwrite (insert false): writes key and body over the text read last. A body
   // length beyond 32,767 or beyond the buffer is cut so that it fits (the last byte a NUL).
@@ -48,25 +55,32 @@ class TextStore {
   void set_in_memory(bool on) { store_.set_in_memory(on); }
   const char* current_text_entry() const { return current_entry_; }
 
-  // Expands the segments of the article's long text held in long_text: "}" free lines,
-  // "{" text blocks, "|" insert texts filled from the value segment behind them.
-  void assemble_long_text();
+  // The text that is shown for an article's stored long text (up to its first NUL): its
+  // "~"-ended segments expanded, "}" free lines (at most 43 characters each), "{" text
+  // blocks, "|" insert texts filled from the value segment behind them. Texts named but not
+  // stored are left out; the result is cut at kTextBufferSize - 1 characters. *shown
+  // (which must not hold `stored`) is replaced; its memory is reused.
+  void assemble_long_text(std::string_view stored, std::string* shown);
 
   char* text_block() { return text_block_.data(); }
-  char* long_text() { return long_text_.data(); }
   const char* text_block() const { return text_block_.data(); }
-  const char* long_text() const { return long_text_.data(); }
 
   const Status& last_error() const { return last_error_; }
   void clear_error() { last_error_ = {}; }
   KeyedStore& keyed() { return store_; }
 
  private:
+  // Where a read puts the body: a buffer of kTextBufferSize bytes (the body and two NULs),
+  // a string (the body up to its first NUL), or nowhere (both null).
+  struct BodyOut {
+    char* buffer = nullptr;
+    std::string* text = nullptr;
+  };
+  bool read_text(TextKey* key_out, std::int32_t position, BodyOut body);
+
   KeyedStore store_;
   char current_entry_[kTextEntrySize] = {};
   std::vector<char> text_block_;
-  std::vector<char> long_text_;
-  std::vector<char> assembly_;
   Status last_error_;
 };
 

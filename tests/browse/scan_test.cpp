@@ -1,8 +1,10 @@
-// Walks over the article store: stepping through the selection, the search and the export.
+// Walks over the article store: the walk itself, stepping through the selection, the search
+// and the export.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "browse/article_walk.h"
 #include "browse/export.h"
 #include "browse/export_text.h"
 #include "browse/search.h"
@@ -11,6 +13,7 @@
 #include "stores/article_store.h"
 #include "stores/group_store.h"
 #include "stores/text_store.h"
+#include "support/damaged_store.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 
@@ -66,6 +69,140 @@ ArticleRecord criteria(const std::string& number, const std::string& text1 = "")
   c.set_text(article_field::number, number);
   c.set_text(article_field::short_text1, text1);
   return c;
+}
+
+// Five articles 10 ... 50 of types "Typ 10" ... in main group KAB ("Leitungen").
+struct WalkFixture : Fixture {
+  WalkFixture() {
+    add_group("KAB", "Leitungen");
+    for (const char* number : {"10", "20", "30", "40", "50"}) {
+      ArticleRecord r;
+      r.set_text(article_field::number, number);
+      r.set_text(article_field::type, std::string("Typ ") + number);
+      r.set_main_group("KAB");
+      std::int32_t pos = 0;
+      EXPECT_TRUE(stores.articles().article_write(r, &pos, true).ok());
+    }
+  }
+  // The articles visited as number/main-group name@position.
+  template <WalkFilter Filter>
+  std::vector<std::string> visited(const Filter& filter, const WalkPlan& plan,
+                                   std::int32_t stop_at = -1, WalkResult* result = nullptr) {
+    std::vector<std::string> out;
+    WalkResult r =
+        walk_articles(stores, filter, plan, [&](std::int32_t pos, const ArticleView& view) {
+          out.push_back(std::string(view.record.number()) + "/" +
+                        std::string(view.main_group_record.name()) + "@" + std::to_string(pos));
+          return pos != stop_at;
+        });
+    if (result != nullptr) *result = r;
+    return out;
+  }
+};
+
+// The filter's questions: the key first, then the record.
+struct NotTwentyNorTyp40 {
+  bool key_matches(const char* key) const { return std::strcmp(key, "20") != 0; }
+  bool record_matches(const ArticleRecord& r) const {
+    return r.text(article_field::type) != "Typ 40";
+  }
+};
+
+TEST(ArticleWalk, VisitsEitherWayFromAClampedStartAndStopsWhereTheVisitSays) {
+  WalkFixture f;
+  const EveryArticle all;
+  WalkPlan plan;
+  plan.first = -3;
+  EXPECT_EQ(f.visited(all, plan),
+            (std::vector<std::string>{"10/@0", "20/@1", "30/@2", "40/@3", "50/@4"}));
+  plan.level = 1;
+  plan.first = 99;
+  plan.direction = StepDirection::previous;
+  WalkResult r;
+  EXPECT_EQ(f.visited(NotTwentyNorTyp40(), plan, 2, &r),
+            (std::vector<std::string>{"50/Leitungen@4", "30/Leitungen@2"}));
+  EXPECT_EQ(r.stopped_at, 2);
+  EXPECT_FALSE(r.cancelled);
+  plan.first = 5;
+  plan.direction = StepDirection::next;
+  EXPECT_EQ(f.visited(all, plan, -1, &r), std::vector<std::string>{});
+  EXPECT_EQ(r.stopped_at, -1);
+}
+
+TEST(ArticleWalk, PollsAtEveryPositionAndEndsOnEsc) {
+  WalkFixture f;
+  WalkPlan plan;
+  plan.progress = &f.host;
+  WalkResult r;
+  EXPECT_EQ(f.visited(NotTwentyNorTyp40(), plan, -1, &r).size(), 3u);
+  EXPECT_EQ(f.host.progress, (std::vector<int>{20, 40, 60, 80, 100}));
+  f.host.escape_at_call = 7;  // the third position of the next walk
+  EXPECT_EQ(f.visited(EveryArticle(), plan, -1, &r), (std::vector<std::string>{"10/@0", "20/@1"}));
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_EQ(r.stopped_at, -1);
+}
+
+// Kabel 10, 20 (offset past the end of ARTIKEL.DAT), 30 (short read) and 40, written byte by
+// byte before the stores are opened.
+struct DamagedFixture {
+  TempDir dir;
+  RecordingHost host;
+  StoreSet stores{posix_env(), dir.path()};  // opened once the files are written
+  DamagedFixture() {
+    test::write_article_store(dir, {{"10", "Kabel A"},
+                                    {"20", "Kabel B", test::ArticleBytes::past_end},
+                                    {"30", "Kabel C", test::ArticleBytes::short_read},
+                                    {"40", "Kabel D"}});
+    EXPECT_TRUE(stores.open_stores().ok());
+  }
+};
+
+TEST(ArticleWalk, CountsTheRecordsItCannotReadAndGoesOn) {
+  DamagedFixture f;
+  std::vector<std::int32_t> visited;
+  auto visit = [&](std::int32_t pos, const ArticleView&) {
+    visited.push_back(pos);
+    return true;
+  };
+  WalkResult r = walk_articles(f.stores, EveryArticle(), WalkPlan(), visit);
+  EXPECT_EQ(visited, (std::vector<std::int32_t>{0, 3}));
+  EXPECT_EQ(r.unreadable, 2);
+  EXPECT_EQ(r.first_unreadable.kind(), ErrorKind::damaged);
+  // A record excluded by its number on the index key is never read, so never missed.
+  ArticleRecord not_twenty;
+  not_twenty.set_text(article_field::number, "#2");
+  r = walk_articles(f.stores, SelectionFilter(not_twenty), WalkPlan(), visit);
+  EXPECT_EQ(r.unreadable, 1);
+}
+
+TEST(ArticleWalk, SteppingSearchAndExportReportWhatTheyPassOver) {
+  DamagedFixture f;
+  const ArticleRecord all = criteria(std::string(no_selection_pattern));
+  std::int32_t pos = 0;
+  std::int64_t unreadable = -1;
+  ASSERT_TRUE(step_to_match(f.stores, all, &pos, StepDirection::next, &unreadable));
+  EXPECT_EQ(pos, 3);
+  EXPECT_EQ(unreadable, 2);
+  ASSERT_TRUE(step_to_match(f.stores, all, &pos, StepDirection::previous, &unreadable));
+  EXPECT_EQ(pos, 0);
+  EXPECT_EQ(unreadable, 2);
+  EXPECT_FALSE(step_to_match(f.stores, all, &pos, StepDirection::previous, &unreadable));
+  EXPECT_EQ(unreadable, 0);
+
+  SearchResult found = search_articles(f.stores, "kabel", {true, false, false}, f.host);
+  ASSERT_EQ(found.hits.size(), 2u);
+  EXPECT_EQ(found.hits[1].entry, "40, Kabel D");
+  EXPECT_EQ(found.unreadable, 2);
+
+  ExportResult exported =
+      export_selection(f.stores, all, PriceSettings{}, f.dir.file("e.txt"), f.host);
+  EXPECT_TRUE(exported.failure.ok());
+  EXPECT_EQ(exported.articles, 2);
+  EXPECT_EQ(exported.unreadable, 2);
+  const std::string file = f.dir.read("e.txt");
+  EXPECT_NE(file.find("\r\n10\tKabel A\t"), std::string::npos);
+  EXPECT_NE(file.find("\r\n40\tKabel D\t"), std::string::npos);
+  EXPECT_TRUE(f.host.messages.empty());
 }
 
 TEST(Step, WalksMatchesOnlyAndStopsAtBothEnds) {

@@ -81,7 +81,7 @@ TEST(ImportRobustness, AnyBytesEndNormallyAndLeaveUndamagedStores) {
     ASSERT_TRUE(reopened.open_stores().ok());
     EXPECT_TRUE(reopened.articles().keyed().damage().ok());
     EXPECT_TRUE(reopened.texts().keyed().damage().ok());
-    ArticleRecord a;
+    ArticleView a;
     for (std::int32_t pos = 0; pos <= reopened.articles().article_last(); ++pos)
       ASSERT_TRUE(reopened.articles().article_read(&a, pos, 2));
     articles += reopened.articles().article_last() + 1;

@@ -65,6 +65,26 @@ TEST(ClipboardText, LongTextFollowsUnchanged) {
             kHead + "Brutto 123.45 DM\r\n Netto 98.76 DM\r\n ");
 }
 
+// An article read with its lookups is copied with the long text as the pane's box shows it.
+TEST(ClipboardText, AViewIsCopiedWithThePanesLongText) {
+  struct Case {
+    const char* text_block;
+    const char* long_text;
+    const char* box;
+  } cases[] = {
+      {"Block\r\n", "eigen", "Block\r\neigen"},
+      {"", "eigen", "eigen"},
+      {"", "", " "},
+  };
+  for (const Case& c : cases) {
+    ArticleView view;
+    view.record = article_4711();
+    view.text_block = c.text_block;
+    view.long_text = c.long_text;
+    EXPECT_EQ(clipboard_text(view, settings_for(currency::none, 0)), kHead + c.box) << c.box;
+  }
+}
+
 TEST(ClipboardText, LongTextIsCutAtTheBoxLimit) {
   const std::string text(kClipboardLongTextMax + 10, 'x');
   const std::string out = clipboard_text(article_4711(), settings_for(currency::none, 0), text);

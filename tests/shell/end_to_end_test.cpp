@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,6 +13,7 @@
 #include "platform/instance_lock.h"
 #include "stores/article_store.h"
 #include "stores/store_set.h"
+#include "support/damaged_store.h"
 #include "support/temp_dir.h"
 
 namespace dn {
@@ -168,6 +170,46 @@ TEST_F(Options, TestAndReorganiseReportDamage) {
   EXPECT_EQ(data_.read("ARTIKEL.DAT").size(), 2u * 302u);
   EXPECT_EQ(run({"--reorganise", "alles"}).exit_code, 1);
   EXPECT_EQ(run({"--help"}).exit_code, 0);
+}
+
+// Articles 200 and 250 cannot be read (an offset past the end of ARTIKEL.DAT, a record
+// that runs over it): the export and the search still give every readable article, end
+// with 1 and say how many were missed; a number search that excludes them by their key
+// reads neither. Once reorganised, nothing is missed any more.
+TEST_F(Options, ExportAndSearchSayHowManyArticlesCouldNotBeRead) {
+  test::write_article_store(data_, {{"100", "Kabel NYM"},
+                                    {"200", "Kabel alt", test::ArticleBytes::past_end},
+                                    {"250", "Kabel kurz", test::ArticleBytes::short_read},
+                                    {"300", "Kabel H07"}});
+  const std::string two =
+      "2 Artikel konnten nicht gelesen werden. Bitte die Dateien testen und reorganisieren.\n";
+  Outcome o = run({"--export", "out.txt"});
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_EQ(o.err, two);
+  const std::string exported = data_.read("out.txt");
+  EXPECT_NE(exported.find("\r\n100\tKabel NYM\t"), std::string::npos);
+  EXPECT_NE(exported.find("\r\n300\tKabel H07\t"), std::string::npos);
+  EXPECT_EQ(std::count(exported.begin(), exported.end(), '\n'), 3);
+
+  o = run({"--search", "kabel", "--alle"});
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_EQ(o.out, "100, Kabel NYM\n300, Kabel H07\n2 Artikel gefunden\n");
+  EXPECT_EQ(o.err, two);
+  o = run({"--search", "00"});
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_EQ(o.out, "100, Kabel NYM\n300, Kabel H07\n2 Artikel gefunden\n");
+  EXPECT_EQ(o.err,
+            "1 Artikel konnte nicht gelesen werden. Bitte die Dateien testen und "
+            "reorganisieren.\n");
+  o = run({"--search", "1"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.err, "");
+
+  EXPECT_EQ(run({"--reorganise", "artikel"}).exit_code, 0);
+  o = run({"--export", "out.txt"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(data_.read("out.txt"), exported);
 }
 
 TEST_F(EndToEnd, AnArticleFileIsImportedWithoutADisplay) {

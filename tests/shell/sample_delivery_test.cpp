@@ -126,17 +126,16 @@ TEST_F(SampleImport, CopperLongTextsAndTheStoreTest) {
   StoreSet stores(posix_env(), data_.path());
   ASSERT_TRUE(stores.open_stores().ok());
   ArticleStore& articles = stores.articles();
+  ArticleView shown;
   auto read = [&](const char* number) {
-    ArticleRecord key, a;
+    ArticleRecord key;
     key.set_text(article_field::number, number);
     std::int32_t pos = 0;
     EXPECT_TRUE(articles.article_find(key, &pos)) << number;
-    EXPECT_TRUE(articles.article_read(&a, pos, 2)) << number;
-    return a;
+    EXPECT_TRUE(articles.article_read(&shown, pos, 2)) << number;
+    return shown.record;
   };
-  auto box = [&] {
-    return pane_long_text(stores.texts().text_block(), stores.texts().long_text());
-  };
+  auto box = [&] { return pane_long_text(shown.text_block, shown.long_text); };
 
   // A copper cable: kind 1, base 150, 40 kg; at a copper price of 300.00 the surcharge is
   // 150 x 40 x 0.01 on the price per 100 m.
@@ -149,8 +148,8 @@ TEST_F(SampleImport, CopperLongTextsAndTheStoreTest) {
   settings.data_currency = currency::eur;
   settings.copper_price = 30000;
   EXPECT_EQ(format_price(cable.gross_price(), cable, settings), "93.40");
-  EXPECT_EQ(articles.main_group_record.name(), "Kabel und Leitungen");
-  EXPECT_EQ(articles.product_group_record.name(), "Mantelleitungen");
+  EXPECT_EQ(shown.main_group_record.name(), "Kabel und Leitungen");
+  EXPECT_EQ(shown.product_group_record.name(), "Mantelleitungen");
   // Its long-text key names the copper text block, followed by its own lines.
   EXPECT_EQ(box(),
             "Preise ohne Kupferzuschlag. Der Zuschlag\r\n"

@@ -5,8 +5,10 @@
 #include <random>
 #include <vector>
 
+#include "stores/group_store.h"
 #include "stores/key_order.h"
 #include "stores/store_set.h"
+#include "stores/text_store.h"
 #include "support/temp_dir.h"
 
 namespace dn {
@@ -191,6 +193,71 @@ TEST(ArticleStore, RecordsRewrittenDuringAWalkReadBackNew) {
       }
     }
   }
+}
+
+// A read hands its lookups to the caller's view: reading other articles, at other levels,
+// leaves a view alone, a lower level empties what it does not look up, and the text
+// store's own buffer is not used along the way.
+TEST(ArticleStore, ReadsReturnTheirLookupsAsTheCallersValue) {
+  TempDir dir;
+  StoreSet stores(posix_env(), dir.path());
+  ASSERT_TRUE(stores.open_stores().ok());
+  GroupRecord group;
+  group.set_name("Leitungen");
+  std::memcpy(group.bytes.data(), "KAB", 3);
+  std::int32_t pos = 0;
+  ASSERT_TRUE(stores.groups().group_insert(group, &pos).ok());
+  auto put_text = [&](char marker, const std::string& number, const std::string& body) {
+    TextKey key;
+    key.set(marker, number);
+    std::memcpy(stores.texts().text_block(), body.c_str(), body.size() + 1);
+    key.set_body_length(static_cast<std::int16_t>(body.size() + 1));
+    ASSERT_TRUE(stores.texts().text_write(key, &pos, true).ok());
+  };
+  put_text('{', "7", "Block 7");
+  put_text('{', "8", "Block 8");
+  put_text('}', "A1", "}eigene Zeile\r\n~{8~");
+  ArticleRecord a = article("A1", "mit allem");
+  a.set_main_group("KAB");
+  a.set_text(article_field::long_text_key, "7");
+  a.set_i32(article_field::has_own_text, 1);
+  ASSERT_TRUE(stores.articles().article_write(a, &pos, true).ok());
+  ASSERT_TRUE(stores.articles().article_write(article("B2", "ohne"), &pos, true).ok());
+  std::strcpy(stores.texts().text_block(), "unberührt");
+
+  ArticleView first;
+  ASSERT_TRUE(stores.articles().article_read(&first, 0, 2));
+  const ArticleView kept = first;
+  EXPECT_EQ(first.record, a);
+  EXPECT_TRUE(first.main_group_found);
+  EXPECT_EQ(first.main_group_record.name(), "Leitungen");
+  EXPECT_FALSE(first.product_group_found);
+  EXPECT_EQ(first.text_block, "Block 7");
+  EXPECT_EQ(first.long_text, "eigene Zeile\r\nBlock 8");
+
+  ArticleView other;
+  ASSERT_TRUE(stores.articles().article_read(&other, 1, 2));
+  EXPECT_EQ(other.record.number(), "B2");
+  EXPECT_EQ(other.main_group_record, GroupRecord{});
+  EXPECT_EQ(other.text_block, "");
+  EXPECT_EQ(other.long_text, "");
+  EXPECT_EQ(first.record, kept.record);
+  EXPECT_EQ(first.text_block, kept.text_block);
+  EXPECT_EQ(first.long_text, kept.long_text);
+
+  ASSERT_TRUE(stores.articles().article_read(&first, 0, 1));
+  EXPECT_EQ(first.main_group_record.name(), "Leitungen");
+  EXPECT_EQ(first.text_block, "");
+  EXPECT_EQ(first.long_text, "");
+  ASSERT_TRUE(stores.articles().article_read(&first, 0, 0));
+  EXPECT_FALSE(first.main_group_found);
+  EXPECT_EQ(first.main_group_record, GroupRecord{});
+
+  ArticleView untouched = kept;
+  EXPECT_FALSE(stores.articles().article_read(&untouched, 2, 2));
+  EXPECT_EQ(untouched.record, kept.record);
+  EXPECT_EQ(untouched.long_text, kept.long_text);
+  EXPECT_STREQ(stores.texts().text_block(), "unberührt");
 }
 
 TEST(ArticleStore, ByteFifteenIsAlwaysZero) {

@@ -64,14 +64,14 @@ TEST(GroupStore, WholeFieldKeysAndArticleLookups) {
   for (const Row& row : rows) {
     std::int32_t p = 0;
     ASSERT_TRUE(articles.article_write(article_with(row.main, row.product), &p, true).ok());
-    ArticleRecord read;
+    ArticleView read;
     ASSERT_TRUE(articles.article_read(&read, p, 1));
-    EXPECT_EQ(articles.main_group_record.name(), row.main_name) << row.main;
-    EXPECT_EQ(articles.product_group_record.name(), row.product_name) << row.main;
+    EXPECT_EQ(read.main_group_record.name(), row.main_name) << row.main;
+    EXPECT_EQ(read.product_group_record.name(), row.product_name) << row.main;
     if (row.main[0] == 0) {
-      EXPECT_EQ(articles.main_group_record, GroupRecord{});
+      EXPECT_EQ(read.main_group_record, GroupRecord{});
     } else if (row.main_name[0] == 0) {
-      EXPECT_EQ(std::string(articles.main_group_record.key(), 3), std::string(row.main));
+      EXPECT_EQ(std::string(read.main_group_record.key(), 3), std::string(row.main));
     }
     ASSERT_TRUE(articles.article_remove(p).ok());
   }

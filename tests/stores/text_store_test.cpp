@@ -27,10 +27,9 @@ struct Fixture {
     ASSERT_TRUE(store.text_write(key, &pos, true).ok());
   }
   std::string assemble(const std::string& stored) {
-    std::memcpy(store.long_text(), stored.c_str(), stored.size() + 1);
-    store.long_text()[stored.size() + 1] = 0;
-    store.assemble_long_text();
-    return store.long_text();
+    std::string shown = "alt";
+    store.assemble_long_text(stored, &shown);
+    return shown;
   }
 };
 
@@ -94,10 +93,31 @@ TEST(TextStore, FileBytesAndTwoNulsBehindABody) {
   EXPECT_EQ(idx.substr(4, 18), std::string("{5") + std::string(16, '\0'));
   EXPECT_EQ(read_le32(idx, 22), 0);
 
-  std::memset(f.store.long_text(), 'x', 10);
+  std::memset(f.store.text_block(), 'x', 10);
   TextKey stored;
-  ASSERT_TRUE(f.store.text_read(&stored, 0, TextStore::to_long_text));
-  EXPECT_EQ(std::string(f.store.long_text(), 4), std::string("ab\0\0", 4));
+  ASSERT_TRUE(f.store.text_read(&stored, 0, TextStore::to_text_block));
+  EXPECT_EQ(std::string(f.store.text_block(), 4), std::string("ab\0\0", 4));
+}
+
+// A body read into a string: a short one from the first read, a long one from a read of
+// its own, and both end at the body's first NUL, as a read into text_block does.
+TEST(TextStore, ReadsABodyIntoAString) {
+  Fixture f;
+  const std::string long_body(3000, 'l');
+  f.put('{', "1", long_body);
+  TextKey key;
+  key.set('{', "2");
+  std::memcpy(f.store.text_block(), "ab\0cd", 6);
+  key.set_body_length(6);
+  std::int32_t pos = 0;
+  ASSERT_TRUE(f.store.text_write(key, &pos, true).ok());
+  std::string body = "alt";
+  TextKey stored;
+  ASSERT_TRUE(f.store.text_read(&stored, 0, &body));
+  EXPECT_EQ(body, long_body);
+  ASSERT_TRUE(f.store.text_read(&stored, 1, &body));
+  EXPECT_EQ(body, "ab");
+  EXPECT_EQ(stored.body_length(), 6);
 }
 
 TEST(TextStore, RemoveMovesThePositionBack) {
@@ -147,6 +167,9 @@ TEST(TextStore, DamagedTextsReadAsNotFound) {
     TextKey key;
     EXPECT_FALSE(store.text_read(&key, 0, TextStore::to_text_block)) << row.name;
     EXPECT_STREQ(store.text_block(), "") << row.name;
+    std::string body = "alt";
+    EXPECT_FALSE(store.text_read(&key, 0, &body)) << row.name;
+    EXPECT_EQ(body, "") << row.name;
   }
 }
 

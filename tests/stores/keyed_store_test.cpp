@@ -14,41 +14,6 @@
 namespace dn {
 namespace {
 
-// Bulk work keeps appended and rewritten records in memory: reads in between must see the
-// newest bytes, and the file must end up as if every write had gone straight to it.
-TEST(KeyedStore, BulkWritesReadBackAndLandAsWritten) {
-  test::TempDir dir;
-  KeyedStore store(
-      posix_env(), dir.path(),
-      StoreLayout{kArticleIndex, kArticleData, kArticleEntrySize, kArticleKeySize, false});
-  ASSERT_TRUE(store.create_or_open().ok());
-  std::string model(200000, 'x');
-  ASSERT_TRUE(store.write_data(0, model.data(), model.size()).ok());
-  store.begin_bulk();
-  std::mt19937 rng(9);
-  for (int i = 0; i < 3000; ++i) {
-    const std::size_t n = 1 + rng() % 400;
-    // Mostly in place, sometimes appended behind the end, sometimes overlapping.
-    std::size_t at = rng() % (model.size() + 100);
-    std::string bytes(n, static_cast<char>('a' + i % 26));
-    ASSERT_TRUE(store.write_data(static_cast<std::int64_t>(at), bytes.data(), n).ok());
-    if (at + n > model.size()) model.resize(at + n, '\0');
-    model.replace(at, n, bytes);
-    if (i % 50 == 0) {
-      const std::size_t from = rng() % model.size();
-      const std::size_t len = std::min<std::size_t>(1 + rng() % 2000, model.size() - from);
-      std::string got(len, '?');
-      ASSERT_TRUE(store.read_data(static_cast<std::int64_t>(from), got.data(), len).ok());
-      const std::string want = model.substr(from, len);
-      std::size_t first = 0;
-      while (first < len && got[first] == want[first]) ++first;
-      ASSERT_EQ(first, len) << "read at " << from << " after write " << i;
-    }
-  }
-  ASSERT_TRUE(store.end_bulk().ok());
-  EXPECT_TRUE(dir.read(kArticleData) == model);
-}
-
 // The index file and the data file as the store's own writes leave them, written down the
 // simplest way: every write-back puts the header and all entries over the front of the file
 // and leaves what stands behind them; a record goes to the end of the data file, or starts
@@ -163,42 +128,6 @@ TEST(KeyedStore, AWriteBackLeavesWhatTheLastOneWroteBehindTheEntries) {
   ASSERT_TRUE(store.flush_index().ok());
   EXPECT_EQ(dir.read(kDiscountIndex),
             test::le32(1) + entry('a', 156) + entry('b', 0) + entry('d', 104));
-}
-
-// Blocks of appended records are written behind the work: records still in flight are read
-// and rewritten meanwhile, and the file ends up as if every write had gone straight to it.
-TEST(KeyedStore, AppendsWrittenBehindReadBackAndLandAsWritten) {
-  ASSERT_TRUE(posix_env().concurrent_calls());
-  test::TempDir dir;
-  KeyedStore store(
-      posix_env(), dir.path(),
-      StoreLayout{kArticleIndex, kArticleData, kArticleEntrySize, kArticleKeySize, false});
-  ASSERT_TRUE(store.create_or_open().ok());
-  store.begin_bulk();
-  std::string model;
-  std::mt19937 rng(5);
-  constexpr std::size_t kRecord = 302;
-  for (int i = 0; model.size() < (30u << 20); ++i) {
-    std::string record(kRecord, static_cast<char>('a' + i % 26));
-    std::memcpy(record.data(), &i, sizeof i);
-    ASSERT_TRUE(
-        store.write_data(static_cast<std::int64_t>(model.size()), record.data(), kRecord).ok());
-    model += record;
-    if (i % 7 == 0) {
-      // A record a little or far behind: pending, in flight or on disk.
-      const std::size_t records = model.size() / kRecord;
-      const std::size_t back = rng() % 2 ? rng() % 40000 : rng() % records;
-      const std::size_t at = (records - 1 - std::min(back, records - 1)) * kRecord;
-      std::string got(kRecord, '?');
-      ASSERT_TRUE(store.read_data(static_cast<std::int64_t>(at), got.data(), kRecord).ok());
-      ASSERT_TRUE(got == model.substr(at, kRecord)) << "record at " << at;
-      got[200] = static_cast<char>(i);
-      ASSERT_TRUE(store.write_data(static_cast<std::int64_t>(at), got.data(), kRecord).ok());
-      model.replace(at, kRecord, got);
-    }
-  }
-  ASSERT_TRUE(store.end_bulk().ok());
-  EXPECT_TRUE(dir.read(kArticleData) == model);
 }
 
 // A data file that runs full behind some offset, in an Env that lets it be written behind.

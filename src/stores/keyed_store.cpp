@@ -191,6 +191,22 @@ bool KeyedStore::find(const char* key, std::int32_t* position, Status* error) {
   return false;
 }
 
+bool KeyedStore::find_entry(const char* entry, std::int32_t* position, Status* error) {
+  Status s = refresh();
+  if (!s.ok()) {
+    *error = s;
+    return false;
+  }
+  for (std::int32_t p = lower_bound(entry).position;
+       p < index_.size() && compare(index_.at(p), entry) == 0; ++p) {
+    if (std::memcmp(index_.at(p), entry, layout_.entry_size) == 0) {
+      *position = p;
+      return true;
+    }
+  }
+  return false;
+}
+
 Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, const void* part2,
                           std::size_t n2, std::int32_t* position, std::int32_t replace) {
   Status s = refresh();

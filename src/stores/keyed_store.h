@@ -94,6 +94,10 @@ class KeyedStore {
   // gives false with the Status in *error (when given).
   bool find(const char* key, std::int32_t* position, Status* error = nullptr);
 
+  // Finds the entry whose bytes equal `entry`, key and offset: among equal keys the one that
+  // names the same record. False when there is none (or the refresh fails: *error set).
+  bool find_entry(const char* entry, std::int32_t* position, Status* error);
+
   // Inserts a record: its bytes (part1 followed by part2) go to the end of the data file,
   // or to offset 0 when the store is empty (the data file is then cut to nothing first;
   // in memory mode an index file that still names records is first written emptied, so

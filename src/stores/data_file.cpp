@@ -47,7 +47,8 @@ Status DataFile::length(std::int64_t* out) {
   return {};
 }
 
-Status DataFile::read_some(std::int64_t offset, void* buf, std::size_t n, std::size_t* got) {
+Status DataFile::read_some_outside(std::int64_t offset, void* buf, std::size_t n,
+                                   std::size_t* got) {
   Status s = open();
   if (!s.ok()) return s;
   if (offset < 0) return Status::error(ErrorKind::damaged, path_, 0, "negative offset");
@@ -113,9 +114,9 @@ Status DataFile::read_through_window(std::int64_t offset, void* buf, std::size_t
   return file_->read_at(offset, buf, n, got);
 }
 
-Status DataFile::read(std::int64_t offset, void* buf, std::size_t n) {
+Status DataFile::read_outside(std::int64_t offset, void* buf, std::size_t n) {
   std::size_t got = 0;
-  Status s = read_some(offset, buf, n, &got);
+  Status s = read_some_outside(offset, buf, n, &got);
   if (!s.ok()) return s;
   if (got != n) return Status::error(ErrorKind::damaged, path_, 0, "record beyond the end");
   return {};

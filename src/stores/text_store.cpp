@@ -108,7 +108,10 @@ Status TextStore::text_write(TextKey key, std::int32_t* position, bool insert) {
   if (length > 0) text_block_[static_cast<std::size_t>(length) - 1] = 0;
   key.set_body_length(static_cast<std::int16_t>(length));
   key.bytes[16] = 0;
-  if (insert) return append_text(key, position, -1);
+  if (insert) {
+    return store_.insert(key.bytes.data(), key.bytes.data(), kTextKeySize, text_block(),
+                         static_cast<std::size_t>(length), position);
+  }
   Status s = store_.refresh();
   if (!s.ok()) return s;
   const std::int64_t offset = load_i32(current_entry_ + kTextEntrySize - 4);
@@ -125,19 +128,16 @@ Status TextStore::text_write(TextKey key, std::int32_t* position, bool insert) {
                           "text to replace not found");
       return s;
     }
-    return append_text(key, position, at);
+    s = store_.insert(key.bytes.data(), key.bytes.data(), kTextKeySize, text_block(),
+                      static_cast<std::size_t>(length), position, at);
+    // A later write over "the text read last" goes to the moved text, not to its old place.
+    if (s.ok()) std::memcpy(current_entry_, store_.entry(*position), kTextEntrySize);
+    return s;
   }
   s = store_.write_data(offset, key.bytes.data(), kTextKeySize);
   if (s.ok() && length > 0)
     s = store_.write_data(offset + static_cast<std::int64_t>(kTextKeySize), text_block(),
                           static_cast<std::size_t>(length));
-  return s;
-}
-
-Status TextStore::append_text(const TextKey& key, std::int32_t* position, std::int32_t replace) {
-  Status s = store_.insert(key.bytes.data(), key.bytes.data(), kTextKeySize, text_block(),
-                           static_cast<std::size_t>(key.body_length()), position, replace);
-  if (s.ok()) std::memcpy(current_entry_, store_.entry(*position), kTextEntrySize);
   return s;
 }
 

@@ -48,7 +48,7 @@ class TextStore {
   // text read last moved to it, as an insert would place it (a failure when that entry is
   // no longer in the index). *position receives the entry's place after an insert or a
   // move. A body length beyond 32,767 or beyond the buffer is cut so that it fits (the last
-  // byte a NUL). The written entry becomes current_text_entry.
+  // byte a NUL). A moved entry becomes current_text_entry.
   Status text_write(TextKey key, std::int32_t* position, bool insert);
   // Removes the entry; the position variable becomes max(position - 1, 0).
   Status text_remove(std::int32_t* position);
@@ -81,8 +81,6 @@ class TextStore {
     std::string* text = nullptr;
   };
   bool read_text(TextKey* key_out, std::int32_t position, BodyOut body);
-  // Appends key and body and inserts the entry, replacing the entry at `replace` (>= 0).
-  Status append_text(const TextKey& key, std::int32_t* position, std::int32_t replace);
 
   KeyedStore store_;
   char current_entry_[kTextEntrySize] = {};

@@ -176,6 +176,7 @@ Status DataFile::write_through(std::int64_t offset, const void* buf, std::size_t
   s = flush_overwrites();
   if (!s.ok()) return s;
   s = file_->write_at(offset, buf, n);
+  unsynced_ = true;  // a failed write may have left some of its bytes too
   if (!s.ok()) return s;
   disk_end_ = std::max(disk_end_, offset + static_cast<std::int64_t>(n));
   return {};
@@ -251,6 +252,7 @@ Status DataFile::flush_overwrites() {
       std::memcpy(block.data() + at, overwrite_bytes_.data() + j->at, j->size);
     }
     s = file_->write_at(block_start, block.data(), block.size());
+    unsynced_ = true;
     it = past;
   }
   overwrites_.clear();
@@ -265,6 +267,7 @@ Status DataFile::flush() {
   if (!written.ok()) return written;
   if (pending_.empty() || !file_) return {};
   Status s = file_->write_at(disk_end_, pending_.data(), pending_.size());
+  unsynced_ = true;
   if (!s.ok()) {
     // What did not reach the disk is given up: it was never referenced by a written index.
     pending_.clear();
@@ -288,6 +291,7 @@ Status DataFile::write_pending_behind() {
   pending_.clear();
   const std::int64_t at = disk_end_;
   disk_end_ += static_cast<std::int64_t>(in_flight_.size());
+  unsynced_ = true;
   writer_ = std::thread([this, at] {
     in_flight_status_ = file_->write_at(at, in_flight_.data(), in_flight_.size());
   });
@@ -322,7 +326,17 @@ Status DataFile::discard() {
   overwrites_.clear();
   overwrite_bytes_.clear();
   s = file_->truncate(0);
+  unsynced_ = true;
   if (s.ok()) disk_end_ = 0;
+  return s;
+}
+
+Status DataFile::sync() {
+  Status s = flush();
+  if (!s.ok() || !unsynced_) return s;
+  s = open();
+  if (s.ok()) s = file_->sync();
+  if (s.ok()) unsynced_ = false;
   return s;
 }
 

@@ -19,8 +19,12 @@
 // Failure. Every call that touches the file returns a Status. An append block that fails,
 // on the thread or here, gives up the appended bytes from that block on (and the in-place
 // writes among them); the failure is returned by the call that wrote or waited. Appended
-// bytes are named by no index before flush() has written them, so what is given up is dead
-// space at worst.
+// bytes are named by no index before flush() or sync() has written them, so what is given
+// up is dead space at worst.
+//
+// Durability. sync() writes everything collected and then, when anything reached the file
+// since the last sync, makes the file durable: one sync for a whole bulk work however many
+// blocks it wrote. An index that names records is made durable only after it.
 //
 // Ownership: owns its File, opened at the first use and closed by close() or the
 // destructor (which writes what is collected; a failure there is given up unreported, as
@@ -82,6 +86,8 @@ class DataFile {
 
   // Writes everything collected.
   Status flush();
+  // flush(), then makes the file durable when anything reached it since the last sync.
+  Status sync();
   // Cuts the file to nothing, dropping whatever is collected.
   Status discard();
   // flush(), then closes the file; the next use opens it again and sees its length afresh.
@@ -134,6 +140,7 @@ class DataFile {
   std::unique_ptr<File> file_;
   bool writable_ = false;
   std::int64_t disk_end_ = 0;  // length of the file on disk, the bytes in flight too
+  bool unsynced_ = false;      // bytes reached the file (or are in flight) since the last sync
   bool bulk_ = false;
   std::string pending_;  // appended bytes not yet on disk, starting at disk_end_
   // The background write of `in_flight_`; its outcome in `in_flight_status_` once joined.

@@ -387,8 +387,9 @@ void KeyedStore::count_as_written() {
 }
 
 Status KeyedStore::write_index_file() {
-  // Data before index: the new index may point at records still collected.
-  Status s = data_.flush();
+  // Data before index: the new index may name records still collected, or written and not
+  // yet durable; after a power cut it must not name records that never reached the disk.
+  Status s = data_.sync();
   if (!s.ok()) return s;
   const std::string path = index_path();
   const std::string tmp = path + ".tmp";

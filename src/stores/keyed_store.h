@@ -19,8 +19,9 @@
 // The data file. Records are read and written through the store's DataFile (data_file.h):
 // between begin_bulk() and end_bulk() appended and rewritten records are collected and
 // written in large blocks (appended ones possibly on a thread of the DataFile's own), and
-// walks read through its window. Every index write first writes what is collected, so no
-// index file names a record that is not in the data file.
+// walks read through its window. Every index write first writes what is collected and
+// makes the data file durable (DataFile::sync, once for all the records written since the
+// last index write), so no index file names a record that is not safely in the data file.
 //
 // Errors. Every operation that touches a file returns a Status. A damaged index (shorter
 // than its header promises, a header below -1) is loaded as far as it is whole and reported

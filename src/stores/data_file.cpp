@@ -292,9 +292,16 @@ Status DataFile::write_pending_behind() {
   const std::int64_t at = disk_end_;
   disk_end_ += static_cast<std::int64_t>(in_flight_.size());
   unsynced_ = true;
-  writer_ = std::thread([this, at] {
-    in_flight_status_ = file_->write_at(at, in_flight_.data(), in_flight_.size());
-  });
+  s = env_.start_thread(
+      [this, at] { in_flight_status_ = file_->write_at(at, in_flight_.data(), in_flight_.size()); },
+      &writer_);
+  if (!s.ok()) {
+    // No thread to be had: the block is written here, as where the Env allows none.
+    disk_end_ = at;
+    pending_.swap(in_flight_);
+    in_flight_.clear();
+    return flush();
+  }
   return {};
 }
 

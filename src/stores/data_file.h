@@ -14,7 +14,8 @@
 // end of the bulk work, at flush(), or once a block's worth has been collected. Reads see
 // every collected byte. Where the Env allows it (Env::concurrent_calls), a full block of
 // appended bytes is written by a thread of its own while the work goes on; every other use
-// of the file that needs it waits for that write first.
+// of the file that needs it waits for that write first. When no thread can be started, the
+// block is written at once.
 //
 // Failure. Every call that touches the file returns a Status. An append block that fails,
 // on the thread or here, gives up the appended bytes from that block on (and the in-place
@@ -121,7 +122,7 @@ class DataFile {
   void update_window(std::int64_t offset, const void* buf, std::size_t n);
   Status read_through_window(std::int64_t offset, void* buf, std::size_t n, std::size_t* got);
   // Hands the collected appended bytes to the writing thread, or writes them here when the
-  // Env does not allow it.
+  // Env does not allow it or no thread can be started.
   Status write_pending_behind();
   // Waits for the writing thread; its failure gives up what had not reached the file.
   Status wait_for_writer();

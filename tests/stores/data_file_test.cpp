@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 
+#include "support/fault_env.h"
 #include "support/temp_dir.h"
 
 namespace dn {
@@ -27,14 +28,20 @@ std::size_t first_difference(const std::string& a, const std::string& b) {
 
 // Bulk work keeps appended and rewritten bytes in memory: reads in between must see the
 // newest bytes, and the file must end up as if every write had gone straight to it; with
-// the default block, and with blocks so small that many are written by the thread.
+// the default block, with blocks so small that many are written by the thread, and with
+// such blocks where no thread can be started.
 TEST(DataFile, BulkWritesReadBackAndLandAsWritten) {
-  for (const std::size_t block : {std::size_t{0}, std::size_t{4096}}) {
-    SCOPED_TRACE("block " + std::to_string(block));
+  test::NoThreadEnv no_thread(posix_env());
+  const struct {
+    Env& env;
+    std::size_t block;  // 0: the default
+  } cases[] = {{posix_env(), 0}, {posix_env(), 4096}, {no_thread, 4096}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("block " + std::to_string(c.block) + (&c.env == &no_thread ? ", no thread" : ""));
     TempDir dir;
     dir.write("X.DAT", "");
-    DataFile data(posix_env(), dir.file("X.DAT"));
-    if (block != 0) data.set_block_size(block);
+    DataFile data(c.env, dir.file("X.DAT"));
+    if (c.block != 0) data.set_block_size(c.block);
     std::string model(200000, 'x');
     ASSERT_TRUE(data.write(0, model.data(), model.size()).ok());
     data.begin_bulk();

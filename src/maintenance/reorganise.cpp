@@ -176,15 +176,23 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
     const std::int64_t offset = load_i32(entry + es - 4);
     bool present = offset >= 0 && offset < data_len;
     std::size_t record_size = k.texts ? kTextKeySize : kArticleRecordSize;
-    if (present) present = old_data.read(offset, record, record_size).ok();
-    if (present && k.texts) {
+    // A record the file does not hold whole is dropped; one that cannot be read (an I/O
+    // error) ends the copy: dropping it would lose an article that is there.
+    Status read;
+    if (present) read = old_data.read(offset, record, record_size);
+    if (present && read.ok() && k.texts) {
       const std::int16_t length = load_i16(record + 18);
       body.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-      present =
-          length >= 0 &&
-          old_data.read(offset + static_cast<std::int64_t>(kTextKeySize), body.data(), body.size())
-              .ok();
+      if (length < 0) read = Status::error(ErrorKind::damaged, old_data.path(), 0, "length");
+      if (read.ok())
+        read = old_data.read(offset + static_cast<std::int64_t>(kTextKeySize), body.data(),
+                             body.size());
     }
+    if (!read.ok() && read.kind() != ErrorKind::damaged) {
+      s = read;
+      break;
+    }
+    present = present && read.ok();
     if (!present) {
       ++r.dropped;
       host.show_message(kCaption, format_text(k.missing, key_text(entry, k.key_width).c_str()),

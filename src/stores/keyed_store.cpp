@@ -426,20 +426,23 @@ Status KeyedStore::write_index_file() {
     (void)env_.remove_file(tmp);
     return s;
   }
-  (void)env_.sync_dir(data_dir_);
+  // The file holds the copy now, whether or not the rename is durable yet.
   dirty_ = false;
   disk_last_ = index_.size() - 1;
-  return env_.stat_file(path, &index_stamp_);
+  Status stamped = env_.stat_file(path, &index_stamp_);
+  s = env_.sync_dir(data_dir_);
+  return s.ok() ? stamped : s;
 }
 
 bool KeyedStore::read_entry_record(std::int32_t position, void* buf, std::size_t n, char* entry_out,
                                    Status* error) {
-  Status s = refresh();
+  // Records of these stores are at most a few hundred bytes: no allocation per read.
+  char record[512];
+  Status s = n <= sizeof record ? refresh()
+                                : Status::error(ErrorKind::bad_input, data_path(), 0,
+                                                "record longer than 512 bytes");
   if (s.ok()) {
     if (position < 0 || position > last()) return false;
-    // Records of these stores are at most a few hundred bytes: no allocation per read.
-    char record[512];
-    if (n > sizeof record) return false;
     s = read_data(entry_offset(position), record, n);
     if (s.ok()) {
       std::memcpy(entry_out, entry(position), layout_.entry_size);

@@ -23,9 +23,11 @@
 // makes the data file durable (DataFile::sync, once for all the records written since the
 // last index write), so no index file names a record that is not safely in the data file.
 //
-// Errors. Every operation that touches a file returns a Status. A damaged index (shorter
-// than its header promises, a header below -1) is loaded as far as it is whole and reported
-// once through damage(); nothing is ever read past a buffer.
+// Errors. Every operation that touches a file returns a Status; an index write whose
+// rename cannot be made durable (the sync of the directory fails) fails too, although the
+// file then holds the new index, which the next use of a file-mode store reads. A damaged index
+// (shorter than its header promises, a header below -1) is loaded as far as it is whole and
+// reported once through damage(); nothing is ever read past a buffer.
 //
 // Threads: one thread at a time (the background write is the DataFile's own business).
 #pragma once
@@ -123,9 +125,9 @@ class KeyedStore {
   // True while memory mode holds changes that the index file does not.
   bool has_unwritten_changes() const { return dirty_; }
 
-  // Reads the record of the entry at `position` (n bytes at its offset) and copies the
-  // entry to entry_out. False when the position is outside 0..last() (nothing read, *error
-  // untouched) or the read fails (*error set; buf untouched).
+  // Reads the record of the entry at `position` (n bytes at its offset, at most 512) and
+  // copies the entry to entry_out. False when the position is outside 0..last() (nothing
+  // read, *error untouched) or the read fails or n is larger (*error set; buf untouched).
   bool read_entry_record(std::int32_t position, void* buf, std::size_t n, char* entry_out,
                          Status* error);
 

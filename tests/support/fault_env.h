@@ -1,5 +1,5 @@
 // An Env that makes a chosen call fail. Armed for writes, the Nth write-side call (counted
-// from 0 over all files: write_at, truncate, sync, create and rename) fails with a short
+// from 0 over all files: write_at, truncate, sync, create, rename and sync_dir) fails with a short
 // write, ENOSPC or EIO; armed for reads, the Nth read_at fails with EIO; once or from then
 // on. Or the process kills itself with SIGKILL at the Nth write-side call (crash tests in a
 // forked child). Tests raise N until the operation gets through, and check after each
@@ -90,6 +90,10 @@ class FaultEnv final : public EnvWrapper {
   Status rename_file(const std::string& from, const std::string& to) override {
     if (next_fails(Side::writes)) return injected(from, "rename");
     return EnvWrapper::rename_file(from, to);
+  }
+  Status sync_dir(const std::string& dir) override {
+    if (next_fails(Side::writes)) return injected(dir, "sync directory");
+    return EnvWrapper::sync_dir(dir);
   }
 
  private:

@@ -9,7 +9,6 @@
 #include "platform/fatal.h"
 #include "platform/instance_lock.h"
 #include "shell/command_line.h"
-#include "shell/startup.h"
 
 int main(int argc, char** argv) {
   dn::install_out_of_memory_handler();
@@ -20,7 +19,5 @@ int main(int argc, char** argv) {
   if (!args.empty()) return dn::run_command_line(env, args, lock_path, std::cout, std::cerr);
 
   // The lock comes before Qt: a second instance touches no data; it only says why it ends.
-  dn::Session session(env);
-  dn::StartResult start = session.start(lock_path);
-  return dn::gui::run_interactive(argc, argv, session, start);
+  return dn::gui::start_interactive(argc, argv, env, lock_path);
 }

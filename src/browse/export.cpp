@@ -54,8 +54,7 @@ ExportResult export_selection(StoreSet& stores, const ArticleRecord& criteria,
   ExportResult result;
   auto failed = [&](const Status& s) {
     result.failure = s;
-    host.show_message(kCaption, "Fehler beim Schreiben der Exportdatei !\n" + describe_failure(s),
-                      Icon::warning);
+    host.show_message(kCaption, export_failed_text(s), Icon::warning);
     return result;
   };
   std::unique_ptr<File> file;

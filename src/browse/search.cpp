@@ -128,8 +128,7 @@ SearchResult search_articles(StoreSet& stores, std::string_view term, SearchOpti
 }
 
 std::string search_result_line(const SearchResult& result) {
-  if (result.limit_reached()) return "ACHTUNG! Noch weitere Artikel vorhanden";
-  return format_text("%d Artikel gefunden", static_cast<int>(result.hits.size()));
+  return search_result_text(result.limit_reached(), result.hits.size());
 }
 
 std::vector<SearchHit> sorted_for_list(std::vector<SearchHit> hits) {

@@ -1,13 +1,27 @@
 #include "gui/main_window.h"
 
-#include "platform/messages.h"
-
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QTimer>
 
+#include "gui/about_box.h"
+#include "gui/ansi_text.h"
+#include "gui/article_pane.h"
+#include "gui/help_window.h"
+#include "gui/key_router.h"
+#include "gui/resources.h"
+#include "gui/screen_place.h"
+#include "gui/settings_dialogs.h"
+#include "shell/clipboard_text.h"
+#include "shell/commands.h"
+#include "shell/menu_table.h"
 #include "shell/window_placement.h"
 
 namespace dn::gui {
@@ -18,10 +32,148 @@ WindowRect to_rect(const QRect& r) {
   return {r.x(), r.y(), r.width(), r.height()};
 }
 
+// The menu bar's style with one change: menus after a separator go to the right end of the
+// bar (few styles do it on their own).
+class MenuBarStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == QStyle::SH_DrawMenuBarSeparator) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
 }  // namespace
 
-MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+MainWindow::MainWindow(Session& session, QWidget* parent)
+    : QMainWindow(parent), session_(session), host_(this) {
   setWindowTitle(kCaption);
+  setWindowIcon(program_icon());
+  pane_ = new ArticlePane(session_.stores(), session_.prices, host_, this);
+  setCentralWidget(pane_);
+  connect(pane_, &ArticlePane::main_command, this, &MainWindow::run_command);
+  build_menu();
+  new KeyRouter(this, [this](KeyTarget target, int id) {
+    if (target == KeyTarget::pane) {
+      pane_->run_command(id);
+    } else {
+      run_command(id);
+    }
+  });
+  setMinimumSize(kMinWidth, kMinHeight);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::build_menu() {
+  QMenuBar* bar = menuBar();
+  auto* style = new MenuBarStyle;
+  style->setParent(bar);
+  bar->setStyle(style);
+  for (const MenuPopup& popup : generic_menu()) {
+    // Items after a separator in the menu bar go to its right end, where the style allows.
+    if (popup.at_right_end) bar->addSeparator();
+    QMenu* menu = bar->addMenu(QString::fromUtf8(popup.title.data(), popup.title.size()));
+    for (const MenuItem& item : popup.items) {
+      if (item.is_separator()) {
+        menu->addSeparator();
+        continue;
+      }
+      // The key hint after "\t" is part of the text; Qt shows it right-aligned.
+      QAction* action = menu->addAction(QString::fromUtf8(item.text.data(), item.text.size()));
+      const int id = item.command;
+      connect(action, &QAction::triggered, this, [this, id] { run_command(id); });
+      actions_[id] = action;
+    }
+  }
+  std::map<int, QList<QKeySequence>> keys;
+  for (const Accelerator& a : accelerators()) keys[a.command].append(key_sequence(a.key));
+  for (const auto& [id, sequences] : keys) {
+    QAction* action = action_for(id);
+    if (action == nullptr) {
+      action = new QAction(this);
+      connect(action, &QAction::triggered, this, [this, id = id] { run_command(id); });
+      addAction(action);
+    }
+    action->setShortcuts(sequences);
+  }
+}
+
+QAction* MainWindow::action_for(int id) const {
+  auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainWindow::run_command(int id) {
+  if (is_pane_command(id)) {
+    pane_->run_command(id);
+    return;
+  }
+  switch (id) {
+    case command::about:
+      show_about();
+      break;
+    case command::exit:
+      close();
+      break;
+    case command::help:
+      show_help();
+      break;
+    case command::copy:
+      copy_article();
+      break;
+    case command::search:
+      pane_->run_command(pane_command::search);
+      break;
+    case command::copper:
+      edit_copper();
+      break;
+    case command::currency:
+      edit_currency();
+      break;
+    case command::import_articles:
+    case command::import_discounts:
+    case command::import_groups:
+    case command::import_prices:
+    case command::delete_all:
+    case command::selection:
+    case command::export_selection:
+      show_not_built_yet(host_);
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::copy_article() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const std::string text = clipboard_text(pane_->browser().current(), session_.prices);
+  host_.beep();
+  QGuiApplication::clipboard()->setText(from_ansi(text));
+  QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::show_about() {
+  AboutBox box(this);
+  box.exec();
+}
+
+void MainWindow::show_help() {
+  if (help_ == nullptr) help_ = new HelpWindow(this);
+  help_->show_page();
+}
+
+void MainWindow::edit_currency() {
+  CurrencyDialog dialog(session_.prices, this);
+  if (dialog.exec() == QDialog::Accepted) pane_->refresh(true);
+}
+
+void MainWindow::edit_copper() {
+  CopperDialog dialog(session_.prices, session_.config(), host_, this);
+  place_in_dialog_units(&dialog, pane_, 80, 40);
+  dialog.exec();
+  // The price read when the dialog opened is in force also after a cancel.
+  pane_->refresh(true);
 }
 
 void MainWindow::place(const WindowRect& frame) {
@@ -34,6 +186,7 @@ void MainWindow::place(const WindowRect& frame) {
     primary = to_rect(screen->availableGeometry());
   }
   placement_ = keep_on_screen(frame, screens, primary);
+  placed_ = true;
   apply_placement();
 }
 
@@ -48,27 +201,34 @@ void MainWindow::apply_placement() {
   move(placement_.x, placement_.y);
 }
 
+void MainWindow::keep_minimum_size() {
+  // The smallest size is one of the outer frame; Qt limits the inner size.
+  const int extra_width = frameGeometry().width() - geometry().width();
+  const int extra_height = frameGeometry().height() - geometry().height();
+  setMinimumSize(std::max(1, kMinWidth - extra_width), std::max(1, kMinHeight - extra_height));
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_once_) return;
   shown_once_ = true;
   // The frame's size is known only once the window system has decorated the window.
   QTimer::singleShot(0, this, [this] {
-    if (to_rect(frameGeometry()).width != placement_.width ||
-        frameGeometry().height() != placement_.height) {
+    keep_minimum_size();
+    if (placed_ && (frameGeometry().width() != placement_.width ||
+                    frameGeometry().height() != placement_.height)) {
       apply_placement();
     }
   });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  Status s = session_.config().store_interactive_end(to_rect(frameGeometry()),
-                                                     session_.prices.data_currency, session_.prices.show_in_euro);
+  Status s = session_.config().store_interactive_end(
+      to_rect(frameGeometry()), session_.prices.data_currency, session_.prices.show_in_euro);
   if (!s.ok()) {
-    QMessageBox::warning(this, kCaption,
-                         QString::fromUtf8("Die Einstellungen konnten nicht gespeichert werden. " +
-                                           describe_failure(s)));
+    QMessageBox::warning(this, kCaption, QString::fromUtf8(settings_not_saved_text(s)));
   }
+  if (help_ != nullptr) help_->close();
   event->accept();
 }
 

@@ -1,14 +1,13 @@
 #include "import/article_import.h"
 
 #include <cstring>
-#include <memory>
 
 #include "import/discount_groups.h"
 #include "import/import_run.h"
 #include "import/net_price.h"
 #include "import/record_fields.h"
+#include "import/text_collector.h"
 #include "import/text_saver.h"
-#include "platform/byte_words.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "stores/article_store.h"
@@ -24,31 +23,7 @@ constexpr std::size_t kNumberChars = 15;
 constexpr std::size_t kTypeChars = 16;
 constexpr std::size_t kSupplierChars = 20;
 
-// Text keys compare this many characters of the key: the whole number of an article's own
-// long text, the first 10 characters of a text number.
-constexpr std::size_t kOwnTextKeyChars = 15;
-constexpr std::size_t kTextNumberKeyChars = 10;
-
-// The most characters one stored text can hold (its body and NUL fit 32,767 bytes). Lines
-// that would not fit are dropped whole, so a long text never ends in a broken segment.
-constexpr std::size_t kTextLimit = static_cast<std::size_t>(kMaxTextBody) - 1;
-
 constexpr std::uint8_t kImportedFlags = 8;
-
-constexpr const char* kMissingArticleText =
-    "Artikel %s\nist noch nicht angelegt !\nB-Eintrag wird nicht übernommen.";
-
-// The text-store marker of each text record type.
-char marker_of(char record_type) {
-  switch (record_type) {
-    case 'D':
-      return kOwnTextMarker;
-    case 'T':
-      return kTextBlockMarker;
-    default:
-      return kInsertTextMarker;
-  }
-}
 
 class ArticleHandler final : public RecordHandler {
  public:
@@ -61,7 +36,6 @@ class ArticleHandler final : public RecordHandler {
         supplier_(first_chars(utf8_to_ansi(options.supplier), kSupplierChars)),
         create_missing_(options.create_missing),
         look_up_new_(options.interactive),
-        collected_(std::make_unique<char[]>(kTextLimit + 1)),
         // Unattended, the texts are stored behind the articles (the counters shown while
         // importing interactively read the text store).
         saver_(stores.texts(), stores.env().concurrent_calls() && !show_) {}
@@ -78,9 +52,7 @@ class ArticleHandler final : public RecordHandler {
     buffered_ = false;
     price_kind_ = 0;
     last_written_ = -1;
-    text_pending_ = false;
-    text_length_ = 0;
-    last_text_code_ = '\0';
+    collector_.reset();
     owner_checked_ = false;
     return {};
   }
@@ -250,8 +222,7 @@ class ArticleHandler final : public RecordHandler {
     }
     if (!articles_.article_find(lookup_, &pos)) {
       if (code == 'N' && show_) {
-        host_.show_message(kCaption,
-                           format_text(kMissingArticleText, ansi_to_utf8(lookup_.number()).c_str()),
+        host_.show_message(kCaption, missing_article_text(ansi_to_utf8(lookup_.number())),
                            Icon::warning);
       }
       return {};
@@ -327,14 +298,7 @@ class ArticleHandler final : public RecordHandler {
   }
 
   Status read_article(ArticleRecord* out, std::int32_t pos) {
-    if (articles_.article_read(out, pos)) return {};
-    Status s = articles_.last_error();
-    articles_.clear_error();
-    if (s.ok()) {
-      s = Status::error(ErrorKind::damaged, articles_.keyed().data_path(), 0,
-                        "entry without record");
-    }
-    return s;
+    return articles_.article_read_status(out, pos);
   }
 
   void count_articles() {
@@ -348,17 +312,12 @@ class ArticleHandler final : public RecordHandler {
 
   Status on_text(const Record& record, char type) {
     const RecordFields<11> f(record.text(), record.marks());
-    char code = first_char(f[2]);
-    if (code == '\0' && type == 'T') code = last_text_code_;  // a "T" goes on with the code before
-    if (code == '\0' || !f[3]) return {};
-    last_text_code_ = code;
-    const char marker = marker_of(type);
+    const char code = collector_.code_of(type, f);
+    if (code == '\0') return {};
     const std::string_view key = first_chars(*f[3], kNumberChars);
 
-    // Another key, or another kind of text, ends the block collected so far.
-    const std::size_t compared = type == 'D' ? kOwnTextKeyChars : kTextNumberKeyChars;
-    const bool continues = text_pending_ && text_key_.marker() == marker &&
-                           first_chars(text_key_.number(), compared) == first_chars(key, compared);
+    // Another key, or another kind of text, ends the text collected so far.
+    const bool continues = collector_.continues(type, key);
     if (!continues) {
       Status s = write_pending_text();
       if (!s.ok()) return s;
@@ -369,27 +328,13 @@ class ArticleHandler final : public RecordHandler {
       Status s = mark_text_owner(key);
       if (!s.ok()) return s;
     }
-    if (!text_pending_) {
-      text_pending_ = true;
-      text_length_ = 0;
-      collected_[0] = '\0';
-    }
-    text_key_.set(marker, key);
-    text_key_.set_processing_code(code);
-    if (code == 'L') return {};  // deleted when the block is written
+    collector_.take_key(type, key, code);
+    if (code == 'L') return {};  // deleted when the text is written
 
-    dropped_ = false;
-    if (type == 'D') {
-      append_long_text_half(f, 4);
-      count_texts();
-      append_long_text_half(f, 8);
-      count_texts();
-    } else {
-      append_line(f[7]);
-      append_line(f[10]);
-      count_texts();
-    }
-    if (dropped_ && show_) host_.beep();  // the text is full
+    const bool fitted = collector_.append(type, f);
+    count_texts();
+    if (type == 'D') count_texts();      // once for each half
+    if (!fitted && show_) host_.beep();  // the text is full
     return {};
   }
 
@@ -413,90 +358,11 @@ class ArticleHandler final : public RecordHandler {
     return {};
   }
 
-  // One half of a "D" record (fields first..first+3): a reference to a text block ("T"), to
-  // an insert text with its values ("E"), or a free line ("F").
-  void append_long_text_half(const RecordFields<11>& f, int first) {
-    const Field& number = f[first + 2];
-    const Field& text = f[first + 3];
-    switch (first_char(f[first + 1])) {
-      case 'T':
-        if (number) append_segments(kTextBlockMarker, *number, "", std::nullopt);
-        break;
-      case 'E':
-        if (number) append_segments(kInsertTextMarker, *number, "", text);
-        break;
-      case 'F':
-        if (text) append_segments(kOwnTextMarker, *text, "\r\n", std::nullopt);
-        break;
-      default:
-        break;
-    }
-  }
-
-  // Appends marker + body + line_end + "~", and then values + "~" when given; all of it or,
-  // when it does not fit, nothing. A "~" of the input becomes a blank: it would end the
-  // segment early.
-  void append_segments(char marker, std::string_view body, std::string_view line_end,
-                       const Field& values) {
-    std::size_t need = 1 + body.size() + line_end.size() + 1;
-    if (values) need += values->size() + 1;
-    if (text_length_ + need > kTextLimit) {
-      dropped_ = true;
-      return;
-    }
-    char* out = collected_.get() + text_length_;
-    *out++ = marker;
-    out = copy_segment_text(out, body);
-    std::memcpy(out, line_end.data(), line_end.size());
-    out += line_end.size();
-    *out++ = '~';
-    if (values) {
-      out = copy_segment_text(out, *values);
-      *out++ = '~';
-    }
-    *out = '\0';
-    text_length_ += need;
-  }
-
-  static char* copy_segment_text(char* out, std::string_view s) {
-    // Eight bytes at a time: each "~" among them turns into a blank, the rest is copied.
-    const char* in = s.data();
-    const std::size_t n = s.size();
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t word = load_word(in + i);
-      word ^= (bytes_equal(word, '~') >> 7) * ('~' ^ ' ');
-      std::memcpy(out + i, &word, 8);
-    }
-    for (; i < n; ++i) out[i] = in[i] == '~' ? ' ' : in[i];
-    return out + n;
-  }
-
-  // A line of a "T" or "E" record with its line end (the line end also when it is absent).
-  void append_line(const Field& line) {
-    const std::size_t n = line ? line->size() : 0;
-    if (text_length_ + n + 2 > kTextLimit) {
-      dropped_ = true;
-      return;
-    }
-    char* out = collected_.get() + text_length_;
-    if (n > 0) std::memcpy(out, line->data(), n);
-    out[n] = '\r';
-    out[n + 1] = '\n';
-    out[n + 2] = '\0';
-    text_length_ += n + 2;
-  }
-
   // Stores the collected text under its key (text_saver.h).
   Status write_pending_text() {
-    if (!text_pending_) return {};
-    text_pending_ = false;
+    if (!collector_.pending()) return {};
     owner_checked_ = false;
-    const std::size_t length = text_length_;
-    text_length_ = 0;
-    Status s = saver_.save(text_key_, collected_.get(), length);
-    collected_[0] = '\0';
-    return s;
+    return collector_.save(saver_);
   }
 
   ArticleStore& articles_;
@@ -518,14 +384,9 @@ class ArticleHandler final : public RecordHandler {
   std::int32_t last_written_ = -1;  // position of the article written last; -1: none
 
   // The text being collected, and what stores it.
-  std::unique_ptr<char[]> collected_;
+  TextCollector collector_;
   TextSaver saver_;
-  TextKey text_key_;
-  bool text_pending_ = false;
-  std::size_t text_length_ = 0;
-  char last_text_code_ = '\0';
   bool owner_checked_ = false;  // mark_text_owner ran for the pending long text
-  bool dropped_ = false;        // the current record had lines that did not fit
 
   Status failure_;
 };

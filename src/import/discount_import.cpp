@@ -13,7 +13,6 @@ namespace dn {
 namespace {
 
 constexpr std::size_t kKeyChars = 4;
-constexpr const char* kIndexNotOpened = "RABATT.IDX kann nicht geöffnet werden.";
 
 // Adds each "R" record to `target`: the discount store itself (an unattended run), or the
 // copy that is to replace it (a run from the dialog).
@@ -172,7 +171,7 @@ Status import_discount_groups(StoreSet& stores, Host& host, ImportState& state,
       state.result_code = kResultNotRead;
       state.failure = opened;
       state.stop = true;
-      host.show_message(kCaption, kIndexNotOpened, Icon::error);
+      host.show_message(kCaption, kDiscountIndexNotOpenedText, Icon::error);
       return opened;
     }
   }

@@ -68,15 +68,8 @@ class PriceHandler final : public RecordHandler {
     std::int32_t pos = 0;
     if (!articles_.article_find(work_, &pos)) return {};
     ++updated_;
-    if (!articles_.article_read(&work_, pos)) {
-      Status s = articles_.last_error();
-      articles_.clear_error();
-      if (s.ok()) {
-        s = Status::error(ErrorKind::damaged, articles_.keyed().data_path(), 0,
-                          "entry without record");
-      }
-      return s;
-    }
+    Status s = articles_.article_read_status(&work_, pos);
+    if (!s.ok()) return s;
     if (price_kind == 1) {
       new_gross_price(f, b, parse_int32(price));
     } else if (price_kind == 2) {

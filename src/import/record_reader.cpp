@@ -13,12 +13,6 @@ namespace dn {
 
 namespace {
 
-constexpr const char* kHeaderCaption = "Datei Info";
-constexpr const char* kHeaderQuestionEnd = "\n\nDiese Daten einlesen ?";
-constexpr const char* kWrongVersionText =
-    "Diese Datanormdatei hat nicht die Versionsnummer 4.0\n"
-    "Bitte vor dem Laden nach 4.0 konvertieren.";
-
 constexpr int kLastSetNumber = 998;
 
 // (position * 100) / size, truncated, without a division per line: the division is only

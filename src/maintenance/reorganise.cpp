@@ -29,27 +29,23 @@ struct StoreKind {
   const char* missing;   // entry key
 };
 
-const StoreKind kArticles{
-    kArticleData,
-    kArticleIndex,
-    kArticleEntrySize,
-    kArticleKeySize,
-    false,
-    "Wollen Sie wirklich alle Artikel reorganisieren ?\n Bitte immer erst eine Datensicherung "
-    "machen !",
-    "Artikel %s bzw.\n%s wird nicht übernommen !",
-    "Artikel %s nicht vorhanden !"};
+const StoreKind kArticles{kArticleData,
+                          kArticleIndex,
+                          kArticleEntrySize,
+                          kArticleKeySize,
+                          false,
+                          kReorganiseArticlesQuestion,
+                          kArticleMismatchFormat,
+                          kArticleMissingFormat};
 
-const StoreKind kTexts{
-    kTextData,
-    kTextIndex,
-    kTextEntrySize,
-    kTextKeyStringSize,
-    true,
-    "Wollen Sie wirklich alle Texte reorganisieren ?\n Bitte immer erst eine Datensicherung "
-    "machen !",
-    "Text %s bzw.\n%s wird nicht übernommen !",
-    "Text %s nicht vorhanden !"};
+const StoreKind kTexts{kTextData,
+                       kTextIndex,
+                       kTextEntrySize,
+                       kTextKeyStringSize,
+                       true,
+                       kReorganiseTextsQuestion,
+                       kTextMismatchFormat,
+                       kTextMissingFormat};
 
 std::string key_text(const char* p, std::size_t width) {
   return ansi_to_utf8(field_text(p, width));
@@ -95,9 +91,7 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
   auto fail = [&](const char* text, const Status& s) {
     r.result = 0;
     r.failure = s;
-    std::string msg = text;
-    if (!s.ok()) msg += "\n" + describe_failure(s);
-    host.show_message(kCaption, msg, Icon::warning);
+    host.show_message(kCaption, with_failure(text, s), Icon::warning);
     return r;
   };
   if (ask && !host.ask_yes_no(kCaption, k.question, Icon::question, true)) return r;
@@ -107,20 +101,20 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
   const std::size_t es = k.entry_size;
   // A swap that could not be finished keeps its copy until the next start finishes it.
   if (env.file_exists(dir + kSwapMarker)) {
-    return fail("Kopie konnte nicht erstellt werden !",
+    return fail(kCopyNotCreatedText,
                 Status::error(ErrorKind::io, dir + kSwapMarker, 0, "unfinished swap"));
   }
   Status s = store.close_files();
-  if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
+  if (!s.ok()) return fail(kCopyNotCreatedText, s);
 
   DataFile old_data(env, dir + k.data_name, DataFile::Access::read);
   std::unique_ptr<File> old_index, copy_data, copy_index;
   s = old_data.open();
   if (s.ok()) s = env.open_file(dir + k.index_name, OpenMode::read, &old_index);
-  if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
+  if (!s.ok()) return fail(kCopyNotCreatedText, s);
   s = env.open_file(dir + kCopyIndex, OpenMode::create, &copy_index);
   if (s.ok()) s = env.open_file(dir + kCopyData, OpenMode::create, &copy_data);
-  if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
+  if (!s.ok()) return fail(kCopyNotCreatedText, s);
   auto drop_copy = [&] {
     copy_data.reset();
     copy_index.reset();
@@ -132,11 +126,11 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
   std::int64_t index_len = 0, data_len = 0;
   s = old_index->size(&index_len);
   if (s.ok()) s = old_data.length(&data_len);
-  if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
+  if (!s.ok()) return fail(kCopyNotCreatedText, s);
   char header[4] = {'\xFF', '\xFF', '\xFF', '\xFF'};
   std::size_t got = 0;
   s = old_index->read_at(0, header, 4, &got);
-  if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
+  if (!s.ok()) return fail(kCopyNotCreatedText, s);
   std::int64_t last = got == 4 ? load_i32(header) : -1;
   const std::int64_t whole = index_len >= 4 ? (index_len - 4) / static_cast<std::int64_t>(es) : 0;
   if (last + 1 > whole) last = whole - 1;
@@ -150,14 +144,14 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
   std::unique_ptr<char, FreeDeleter> entries(static_cast<char*>(std::malloc(count * es)));
   if (!entries) {
     drop_copy();
-    host.show_message(kCaption, "Zu wenig Speicher !", Icon::warning);
+    host.show_message(kCaption, kTooLittleMemoryText, Icon::warning);
     return r;
   }
   s = old_index->read_exact(4, entries.get(), count * es);
   old_index.reset();
   if (!s.ok()) {
     drop_copy();
-    return fail("Kopie konnte nicht erstellt werden !", s);
+    return fail(kCopyNotCreatedText, s);
   }
 
   // Copy every record that carries its entry's key; the kept entries are packed to the
@@ -220,7 +214,7 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
   if (!s.ok()) {
     copy_data.reset();
     copy_index.reset();
-    return fail("Kopie konnte nicht erstellt werden !", s);
+    return fail(kCopyNotCreatedText, s);
   }
   if (r.cancelled) {
     // The copy stays on disk as it is; the store is untouched.
@@ -238,20 +232,17 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
   if (s.ok()) s = copy_index->sync();
   copy_data.reset();
   copy_index.reset();
-  if (!s.ok()) return fail("Kopie konnte nicht erstellt werden !", s);
+  if (!s.ok()) return fail(kCopyNotCreatedText, s);
 
   s = swap_in_copy(env, dir, k.data_name, k.index_name);
   if (!s.ok() && env.file_exists(dir + kSwapMarker)) {
     // Half swapped: the next start finishes it; until then the store stays shut.
     store.block(s);
-    return fail(
-        "Kopie konnte nicht geöffnet werden !\nDie Dateien werden beim n\u00e4chsten Start "
-        "fertig ersetzt; bis dahin bitte nicht weiterarbeiten.",
-        s);
+    return fail(kSwapPendingText, s);
   }
   Status reloaded = store.reload();
-  if (!s.ok()) return fail("Kopie konnte nicht geöffnet werden !", s);
-  if (!reloaded.ok()) return fail("Kopie konnte nicht geöffnet werden !", reloaded);
+  if (!s.ok()) return fail(kCopyNotOpenedText, s);
+  if (!reloaded.ok()) return fail(kCopyNotOpenedText, reloaded);
   r.result = 1;
   return r;
 }

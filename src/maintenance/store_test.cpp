@@ -63,10 +63,7 @@ bool walk(KeyedStore& store, Host& host, const Walk& w, int* problems) {
     if (!entries.read(4 + i * static_cast<std::int64_t>(w.entry_size), entry, w.entry_size).ok()) {
       // The index ends before its header says.
       ++*problems;
-      host.show_message(kCaption,
-                        format_text("%s ist beschädigt: es fehlen %lld Einträge.", w.index_name,
-                                    static_cast<long long>(last + 1 - i)),
-                        Icon::warning);
+      host.show_message(kCaption, missing_entries_text(w.index_name, last + 1 - i), Icon::warning);
       break;
     }
     const std::int64_t offset = load_i32(entry + w.entry_size - 4);
@@ -91,20 +88,15 @@ StoreTestResult test_stores(StoreSet& stores, Host& host) {
                       kArticleEntrySize,
                       kArticleKeySize,
                       kArticleRecordSize,
-                      "Probleme mit Artikel Nr: %s",
+                      kArticleProblemFormat,
                       0};
-  const Walk texts{kTextData,
-                   kTextIndex,
-                   kTextEntrySize,
-                   kTextKeyStringSize,
-                   kTextKeySize,
-                   "Probleme mit Text Nr: %s",
-                   50};
+  const Walk texts{kTextData,          kTextIndex, kTextEntrySize, kTextKeyStringSize, kTextKeySize,
+                   kTextProblemFormat, 50};
   if (!walk(stores.articles().keyed(), host, articles, &r.problems) ||
       !walk(stores.texts().keyed(), host, texts, &r.problems)) {
     r.cancelled = true;
   }
-  host.show_message(kCaption, "Test beendet !", Icon::warning);
+  host.show_message(kCaption, kTestFinishedText, Icon::warning);
   return r;
 }
 

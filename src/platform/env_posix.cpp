@@ -23,11 +23,11 @@ bool transient(int err) {
          err == ENFILE || err == ENOMEM;
 }
 
-Status from_errno(const std::string& path, int err, const char* what) {
+Status from_errno(const std::string& path, int err, Operation op, const char* what) {
   ErrorKind kind = ErrorKind::io;
   if (err == ENOENT) kind = ErrorKind::not_found;
   if (err == ENOSPC || err == EDQUOT || err == EFBIG) kind = ErrorKind::no_space;
-  return Status::error(kind, path, err, what);
+  return Status::error(kind, path, err, op, what);
 }
 
 class PosixFile final : public File {
@@ -42,7 +42,7 @@ class PosixFile final : public File {
       ssize_t r = ::pread(fd_, p + done, n - done, static_cast<off_t>(offset + done));
       if (r < 0) {
         if (errno == EINTR) continue;
-        return from_errno(path_, errno, "read");
+        return from_errno(path_, errno, Operation::read, "read");
       }
       if (r == 0) break;
       done += static_cast<std::size_t>(r);
@@ -58,9 +58,10 @@ class PosixFile final : public File {
       ssize_t r = ::pwrite(fd_, p + done, n - done, static_cast<off_t>(offset + done));
       if (r < 0) {
         if (errno == EINTR) continue;
-        return from_errno(path_, errno, "write");
+        return from_errno(path_, errno, Operation::write, "write");
       }
-      if (r == 0) return Status::error(ErrorKind::no_space, path_, 0, "short write");
+      if (r == 0)
+        return Status::error(ErrorKind::no_space, path_, 0, Operation::write, "short write");
       done += static_cast<std::size_t>(r);
     }
     return {};
@@ -68,19 +69,19 @@ class PosixFile final : public File {
 
   Status size(std::int64_t* out) override {
     struct stat st;
-    if (::fstat(fd_, &st) != 0) return from_errno(path_, errno, "stat");
+    if (::fstat(fd_, &st) != 0) return from_errno(path_, errno, Operation::stat, "stat");
     *out = st.st_size;
     return {};
   }
 
   Status truncate(std::int64_t size) override {
     if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
-      return from_errno(path_, errno, "truncate");
+      return from_errno(path_, errno, Operation::truncate, "truncate");
     return {};
   }
 
   Status sync() override {
-    if (::fdatasync(fd_) != 0) return from_errno(path_, errno, "sync");
+    if (::fdatasync(fd_) != 0) return from_errno(path_, errno, Operation::sync, "sync");
     return {};
   }
 
@@ -118,10 +119,10 @@ class PosixEnv final : public Env {
         return {};
       }
       err = errno;
-      if (!transient(err)) return from_errno(path, err, "open");
+      if (!transient(err)) return from_errno(path, err, Operation::open, "open");
       std::this_thread::sleep_for(kOpenPause);
     }
-    return Status::error(ErrorKind::busy, path, err, "open");
+    return Status::error(ErrorKind::busy, path, err, Operation::open, "open");
   }
 
   bool file_exists(const std::string& path) override {
@@ -130,18 +131,19 @@ class PosixEnv final : public Env {
   }
 
   Status remove_file(const std::string& path) override {
-    if (::unlink(path.c_str()) != 0) return from_errno(path, errno, "remove");
+    if (::unlink(path.c_str()) != 0) return from_errno(path, errno, Operation::remove, "remove");
     return {};
   }
 
   Status rename_file(const std::string& from, const std::string& to) override {
-    if (::rename(from.c_str(), to.c_str()) != 0) return from_errno(from, errno, "rename");
+    if (::rename(from.c_str(), to.c_str()) != 0)
+      return from_errno(from, errno, Operation::rename, "rename");
     return {};
   }
 
   Status stat_file(const std::string& path, FileStamp* out) override {
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return from_errno(path, errno, "stat");
+    if (::stat(path.c_str(), &st) != 0) return from_errno(path, errno, Operation::stat, "stat");
     out->size = st.st_size;
     out->mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     out->inode = st.st_ino;
@@ -150,11 +152,11 @@ class PosixEnv final : public Env {
 
   Status sync_dir(const std::string& dir) override {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return from_errno(dir, errno, "open directory");
+    if (fd < 0) return from_errno(dir, errno, Operation::open, "open directory");
     int r = ::fsync(fd);
     int err = errno;
     ::close(fd);
-    if (r != 0) return from_errno(dir, err, "sync directory");
+    if (r != 0) return from_errno(dir, err, Operation::sync, "sync directory");
     return {};
   }
 };
@@ -179,7 +181,8 @@ Status File::read_exact(std::int64_t offset, void* buf, std::size_t n) {
   std::size_t got = 0;
   Status s = read_at(offset, buf, n, &got);
   if (!s.ok()) return s;
-  if (got != n) return Status::error(ErrorKind::damaged, path(), 0, "file ends early");
+  if (got != n)
+    return Status::error(ErrorKind::damaged, path(), 0, Operation::read, "file ends early");
   return {};
 }
 

@@ -1,10 +1,10 @@
 // Exhausted memory ends the program with the one fixed German message.
+// The message is kOutOfMemoryText (platform/messages.h).
 #pragma once
 
-namespace dn {
+#include "platform/messages.h"
 
-inline constexpr const char* kOutOfMemoryText =
-    "Zu wenig Speicher !\nProgramm mu\u00df abgebrochen werden.";
+namespace dn {
 
 // Writes the message to standard error and ends the process with exit code 1.
 [[noreturn]] void fatal_out_of_memory();

@@ -37,7 +37,7 @@ Status InstanceLock::acquire() {
   do {
     fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return Status::error(ErrorKind::io, path_, errno, "open lock file");
+  if (fd < 0) return Status::error(ErrorKind::io, path_, errno, Operation::open, "open lock file");
   int r = 0;
   do {
     r = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -45,8 +45,9 @@ Status InstanceLock::acquire() {
   if (r != 0) {
     int err = errno;
     ::close(fd);
-    if (err == EWOULDBLOCK) return Status::error(ErrorKind::busy, path_, 0, "held by another");
-    return Status::error(ErrorKind::io, path_, err, "lock");
+    if (err == EWOULDBLOCK)
+      return Status::error(ErrorKind::busy, path_, 0, Operation::lock, "held by another");
+    return Status::error(ErrorKind::io, path_, err, Operation::lock, "lock");
   }
   fd_ = fd;
   return {};

@@ -35,12 +35,24 @@ const char* errno_text(int err) {
   }
 }
 
-const char* action(const Status& s) {
-  const std::string& d = s.detail();
-  if (d == "write" || d == "short write" || d == "truncate") return "Fehler beim Schreiben von";
-  if (d == "read") return "Fehler beim Lesen von";
-  if (d == "rename") return "Fehler beim Umbenennen von";
-  if (d == "remove") return "Fehler beim Löschen von";
+const char* action(Operation op) {
+  switch (op) {
+    case Operation::write:
+    case Operation::truncate:
+      return "Fehler beim Schreiben von";
+    case Operation::read:
+      return "Fehler beim Lesen von";
+    case Operation::rename:
+      return "Fehler beim Umbenennen von";
+    case Operation::remove:
+      return "Fehler beim Löschen von";
+    case Operation::access:
+    case Operation::open:
+    case Operation::sync:
+    case Operation::stat:
+    case Operation::lock:
+      break;
+  }
   return "Fehler beim Zugriff auf";
 }
 
@@ -92,10 +104,11 @@ std::string describe_failure(const Status& s) {
     case ErrorKind::busy:
       return format_text(
           "%s ist von einem anderen Programm gesperrt und kann nicht geöffnet werden.", file);
+    case ErrorKind::too_large:
+      return format_text("%s hat die größte mögliche Länge (2 GB) erreicht.", file);
     case ErrorKind::no_space:
-      if (s.detail() == "2 GB limit of the file format")
-        return format_text("%s hat die größte mögliche Länge (2 GB) erreicht.", file);
-      return format_text("%s %s: kein Platz mehr auf dem Datenträger.", action(s), file);
+      return format_text("%s %s: kein Platz mehr auf dem Datenträger.", action(s.operation()),
+                         file);
     case ErrorKind::damaged:
       return format_text("%s ist beschädigt. %s", file, kTestAndReorganise);
     case ErrorKind::bad_input:
@@ -106,8 +119,79 @@ std::string describe_failure(const Status& s) {
       break;
   }
   const char* why = errno_text(s.sys_errno());
-  if (why) return format_text("%s %s: %s.", action(s), file, why);
-  return format_text("%s %s.", action(s), file);
+  if (why) return format_text("%s %s: %s.", action(s.operation()), file, why);
+  return format_text("%s %s.", action(s.operation()), file);
+}
+
+std::string lock_file_failed_text(const std::string& lock_path) {
+  return "Die Sperrdatei " + lock_path +
+         " kann nicht angelegt werden; das Programm wird nicht gestartet.";
+}
+
+std::string settings_not_saved_text(const Status& failure) {
+  return "Die Einstellungen konnten nicht gespeichert werden. " + describe_failure(failure);
+}
+
+std::string copper_price_not_saved_text(const Status& failure) {
+  return "Der Kupferpreis konnte nicht gespeichert werden. " + describe_failure(failure);
+}
+
+std::string currency_not_saved_text(const Status& failure) {
+  return "Die Währung konnte nicht gespeichert werden. " + describe_failure(failure);
+}
+
+std::string missing_article_text(const std::string& number) {
+  return format_text("Artikel %s\nist noch nicht angelegt !\nB-Eintrag wird nicht übernommen.",
+                     number.c_str());
+}
+
+std::string export_failed_text(const Status& failure) {
+  return with_failure("Fehler beim Schreiben der Exportdatei !", failure);
+}
+
+std::string missing_entries_text(const char* index_name, std::int64_t missing) {
+  return format_text("%s ist beschädigt: es fehlen %lld Einträge.", index_name,
+                     static_cast<long long>(missing));
+}
+
+std::string with_failure(const char* text, const Status& failure) {
+  std::string out = text;
+  if (!failure.ok()) out += "\n" + describe_failure(failure);
+  return out;
+}
+
+std::string search_result_text(bool limit_reached, std::size_t hits) {
+  if (limit_reached) return "ACHTUNG! Noch weitere Artikel vorhanden";
+  return format_text("%d Artikel gefunden", static_cast<int>(hits));
+}
+
+const char* const kUsageText =
+    "Aufruf:\n"
+    "  datanorm                      Programm mit Fenster starten\n"
+    "  datanorm MODUS DATEI          DATANORM-Datei ohne Fenster einlesen\n"
+    "                                (1 Warengruppen, 2 Rabattgruppen, 3 Artikel, 4 Preise;\n"
+    "                                Rückgabe 0 fertig, 1 abgebrochen, 2 Datei nicht\n"
+    "                                gelesen, 4 nicht DATANORM 4.0)\n"
+    "  datanorm --export DATEI [--select FELD=MUSTER ...]\n"
+    "                                Auswahl als TAB-getrennten Text exportieren\n"
+    "                                (FELD: nummer, type, text1, text2, lieferant;\n"
+    "                                MUSTER: abc enthält abc, #abc enthält abc nicht)\n"
+    "  datanorm --search BEGRIFF [--alle] [--warengruppen] [--langtext]\n"
+    "                                Artikel suchen und die Trefferliste ausgeben\n"
+    "  datanorm --test                Artikel- und Textdateien prüfen\n"
+    "  datanorm --reorganise artikel|texte\n"
+    "                                Artikel- oder Textdateien reorganisieren\n"
+    "  datanorm --help                diese Hilfe\n"
+    "Die Daten liegen im aktuellen Verzeichnis. Rückgabe der Optionen: 0 in Ordnung,\n"
+    "1 Fehler oder beschädigte Einträge gefunden.\n";
+
+std::string unknown_argument_text(const std::string& argument) {
+  return "Unbekannte Angabe: " + argument;
+}
+
+std::string unknown_field_text(const std::string& selection) {
+  return "Unbekanntes Feld in --select " + selection +
+         " (erlaubt: nummer, type, text1, text2, lieferant).";
 }
 
 }  // namespace dn

@@ -68,7 +68,7 @@ int run_unattended(Env& env, const UnattendedRequest& request, ImportMode mode,
   Config config = session.config();
   Status s = config.store_unattended_end(currency_at_start, session.prices.data_currency);
   if (!s.ok()) {
-    err << "Die W\u00e4hrung konnte nicht gespeichert werden. " << describe_failure(s) << '\n';
+    err << currency_not_saved_text(s) << '\n';
   }
   return session.result_code;  // int16_t widens with its sign
 }

@@ -31,7 +31,7 @@ bool selection_from_args(const std::vector<std::string>& args, std::size_t first
   criteria->clear();
   for (std::size_t i = first; i < args.size(); ++i) {
     if (args[i] != "--select" || i + 1 >= args.size()) {
-      err << "Unbekannte Angabe: " << args[i] << "\n" << usage_text();
+      err << unknown_argument_text(args[i]) << "\n" << usage_text();
       return false;
     }
     const std::string& selection = args[++i];
@@ -41,8 +41,7 @@ bool selection_from_args(const std::vector<std::string>& args, std::size_t first
     for (const Field& f : fields)
       if (name == f.name) field = &f;
     if (eq == std::string::npos || field == nullptr) {
-      err << "Unbekanntes Feld in --select " << selection
-          << " (erlaubt: nummer, type, text1, text2, lieferant).\n";
+      err << unknown_field_text(selection) << "\n";
       return false;
     }
     const std::string pattern = utf8_to_ansi(selection.substr(eq + 1));
@@ -63,24 +62,7 @@ bool report_unreadable(std::int64_t unreadable, std::ostream& err) {
 }  // namespace
 
 const char* usage_text() {
-  return "Aufruf:\n"
-         "  datanorm                      Programm mit Fenster starten\n"
-         "  datanorm MODUS DATEI          DATANORM-Datei ohne Fenster einlesen\n"
-         "                                (1 Warengruppen, 2 Rabattgruppen, 3 Artikel, 4 Preise;\n"
-         "                                Rückgabe 0 fertig, 1 abgebrochen, 2 Datei nicht\n"
-         "                                gelesen, 4 nicht DATANORM 4.0)\n"
-         "  datanorm --export DATEI [--select FELD=MUSTER ...]\n"
-         "                                Auswahl als TAB-getrennten Text exportieren\n"
-         "                                (FELD: nummer, type, text1, text2, lieferant;\n"
-         "                                MUSTER: abc enthält abc, #abc enthält abc nicht)\n"
-         "  datanorm --search BEGRIFF [--alle] [--warengruppen] [--langtext]\n"
-         "                                Artikel suchen und die Trefferliste ausgeben\n"
-         "  datanorm --test                Artikel- und Textdateien prüfen\n"
-         "  datanorm --reorganise artikel|texte\n"
-         "                                Artikel- oder Textdateien reorganisieren\n"
-         "  datanorm --help                diese Hilfe\n"
-         "Die Daten liegen im aktuellen Verzeichnis. Rückgabe der Optionen: 0 in Ordnung,\n"
-         "1 Fehler oder beschädigte Einträge gefunden.\n";
+  return kUsageText;
 }
 
 int option_help(Session&, const std::vector<std::string>&, std::ostream& out, std::ostream&) {
@@ -91,7 +73,7 @@ int option_help(Session&, const std::vector<std::string>&, std::ostream& out, st
 int option_export(Session& session, const std::vector<std::string>& args, std::ostream&,
                   std::ostream& err) {
   if (args.empty() || args[0].starts_with("--")) {
-    err << "Bitte die Exportdatei angeben.\n" << usage_text();
+    err << kExportFileMissingText << "\n" << usage_text();
     return 1;
   }
   ArticleRecord criteria;
@@ -119,26 +101,26 @@ int option_search(Session& session, const std::vector<std::string>& args, std::o
       term = utf8_to_ansi(a);
       have_term = true;
     } else {
-      err << "Unbekannte Angabe: " << a << "\n" << usage_text();
+      err << unknown_argument_text(a) << "\n" << usage_text();
       return 1;
     }
   }
   if (term.empty()) {
-    err << "Bitte einen Suchbegriff angeben.\n";
+    err << kSearchTermMissingText << "\n";
     return 1;
   }
   StreamHost host(err);
   SearchResult r = search_articles(session.stores(), term, options, host);
   for (const SearchHit& hit : sorted_for_list(r.hits)) out << ansi_to_utf8(hit.entry) << '\n';
   out << search_result_line(r) << '\n';
-  if (r.hits.empty()) err << "Artikel nicht gefunden!\n";
+  if (r.hits.empty()) err << kNothingFoundText << "\n";
   return report_unreadable(r.unreadable, err) ? 0 : 1;
 }
 
 int option_test(Session& session, const std::vector<std::string>& args, std::ostream&,
                 std::ostream& err) {
   if (!args.empty()) {
-    err << "Unbekannte Angabe: " << args[0] << "\n";
+    err << unknown_argument_text(args[0]) << "\n";
     return 1;
   }
   StreamHost host(err);
@@ -149,7 +131,7 @@ int option_test(Session& session, const std::vector<std::string>& args, std::ost
 int option_reorganise(Session& session, const std::vector<std::string>& args, std::ostream&,
                       std::ostream& err) {
   if (args.size() != 1 || (args[0] != "artikel" && args[0] != "texte")) {
-    err << "Bitte angeben, was reorganisiert wird: --reorganise artikel oder --reorganise texte.\n";
+    err << kReorganiseWhatText << "\n";
     return 1;
   }
   StreamHost host(err);

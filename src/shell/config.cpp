@@ -24,17 +24,8 @@ std::int32_t size_or(std::int32_t value, std::int32_t fallback) {
 
 bool parse_copper(std::string_view text, std::int32_t* out) {
   double value = 0;
-  if (!read_decimal(text, &value) || value < 0) return false;
-  double hundredths = value * 100.0;
-  // Two decimals in the text are meant exactly; undo the binary error of the product
-  // before truncating, or "0.29" would lose a hundredth.
-  double nearest = std::nearbyint(hundredths);
-  if (std::fabs(hundredths - nearest) <= 1e-9 + 1e-12 * std::fabs(hundredths)) {
-    hundredths = nearest;
-  }
-  if (hundredths >= 2147483648.0) return false;
-  std::int32_t price = static_cast<std::int32_t>(std::trunc(hundredths));
-  *out = price < 1 ? 1 : price;
+  if (!read_decimal(text, &value) || value < 0 || value * 100.0 >= 2147483648.0) return false;
+  *out = copper_price_from_units(value);
   return true;
 }
 
@@ -52,6 +43,19 @@ Status find_data_dir(std::string* data_dir) {
 
 std::string ini_path(const std::string& data_dir) {
   return data_dir + "DATANORM.INI";
+}
+
+std::int32_t copper_price_from_units(double units) {
+  double hundredths = units * 100.0;
+  // Two decimals are meant exactly; undo the binary error of the product before
+  // truncating, or "0.29" would lose a hundredth.
+  const double nearest = std::nearbyint(hundredths);
+  if (std::fabs(hundredths - nearest) <= 1e-9 + 1e-12 * std::fabs(hundredths)) {
+    hundredths = nearest;
+  }
+  if (!(hundredths >= 1.0)) return 1;  // also NaN
+  if (hundredths >= 2147483647.0) return 2147483647;
+  return static_cast<std::int32_t>(std::trunc(hundredths));
 }
 
 std::int32_t copper_price_from_text(std::string_view text, std::string_view default_text) {

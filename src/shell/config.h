@@ -67,6 +67,12 @@ inline constexpr std::string_view kCopperDefaultInDialog = "300";
 // A decimal value of CU or AUFSCHLAG is read from at most this many characters.
 inline constexpr std::size_t kDecimalTextLimit = 19;
 
+// copper_price (hundredths of the data currency) from an amount in currency units: the
+// amount times 100, truncated toward zero, where an amount that is a whole number of
+// hundredths in decimal gives exactly that number. Below 1 (also 0, negative or NaN) gives
+// 1, the smallest copper price; beyond the 32-bit range gives INT32_MAX.
+std::int32_t copper_price_from_units(double units);
+
 // copper_price (hundredths of the data currency) from the text of CU: the decimal number
 // (decimal comma allowed) times 100, truncated. A value that is a whole number of
 // hundredths in decimal gives exactly that number ("0.29" gives 29, although 0.29 * 100 is

@@ -16,13 +16,12 @@ StartResult Session::start(const std::string& lock_path) {
     return StartResult::second_instance;
   }
   if (!s.ok()) {
-    failure_text_ = "Die Sperrdatei " + lock_path +
-                    " kann nicht angelegt werden; das Programm wird nicht gestartet.";
+    failure_text_ = lock_file_failed_text(lock_path);
     return StartResult::failed;
   }
   s = find_data_dir(&data_dir_);
   if (!s.ok()) {
-    failure_text_ = "Das Arbeitsverzeichnis ist nicht zug\u00e4nglich.";
+    failure_text_ = kWorkingDirectoryText;
     return StartResult::failed;
   }
   stores_ = std::make_unique<StoreSet>(env_, data_dir_);

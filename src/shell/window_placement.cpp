@@ -43,4 +43,15 @@ WindowRect keep_on_screen(const WindowRect& window, const std::vector<WindowRect
   return placed;
 }
 
+DialogPosition center_on_screen(std::int32_t width, std::int32_t height, const WindowRect& screen) {
+  return {static_cast<std::int32_t>(screen.x + (std::int64_t{screen.width} - width) / 2),
+          static_cast<std::int32_t>(screen.y + (std::int64_t{screen.height} - height) / 2)};
+}
+
+DialogPosition dialog_units_to_pixels(std::int32_t x, std::int32_t y, std::int32_t bx,
+                                      std::int32_t by) {
+  return {static_cast<std::int32_t>(std::int64_t{x} * bx / 4),
+          static_cast<std::int32_t>(std::int64_t{y} * by / 8)};
+}
+
 }  // namespace dn

@@ -33,6 +33,14 @@ bool ArticleStore::article_read(ArticleRecord* out, std::int32_t position) {
   return true;
 }
 
+Status ArticleStore::article_read_status(ArticleRecord* out, std::int32_t position) {
+  if (article_read(out, position)) return {};
+  Status s = last_error_;
+  last_error_ = {};
+  if (s.ok()) s = Status::error(ErrorKind::damaged, store_.data_path(), 0, "entry without record");
+  return s;
+}
+
 bool ArticleStore::article_read(ArticleView* out, std::int32_t position, int level) {
   if (!article_read(&out->record, position)) return false;
   keep_first(last_error_, look_up(out, level));

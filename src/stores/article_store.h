@@ -45,6 +45,9 @@ class ArticleStore {
   // False when position is outside 0..article_last() or the record cannot be read whole
   // (*out untouched either way); else the record and current_article_entry.
   bool article_read(ArticleRecord* out, std::int32_t position);
+  // article_read for a caller that ends on a failure: ok, or why the record could not be
+  // read (last_error(), which it clears, or `damaged` for an entry without a record).
+  Status article_read_status(ArticleRecord* out, std::int32_t position);
   // The same into out->record, followed by the lookups of `level` (0, 1 or 2; see
   // article_view.h). False: *out untouched. A lookup that fails is kept in last_error().
   bool article_read(ArticleView* out, std::int32_t position, int level);

@@ -147,7 +147,7 @@ void DataFile::update_window(std::int64_t offset, const void* buf, std::size_t n
 Status DataFile::write_through(std::int64_t offset, const void* buf, std::size_t n) {
   Status s = open();
   if (!s.ok()) return s;
-  if (!writable_) return Status::error(ErrorKind::io, path_, 0, "read-only");
+  if (!writable_) return Status::error(ErrorKind::io, path_, 0, Operation::write, "read-only");
   if (offset < 0) return Status::error(ErrorKind::damaged, path_, 0, "negative offset");
   const std::int64_t pending_end = disk_end_ + static_cast<std::int64_t>(pending_.size());
   if (bulk_ && offset >= disk_end_ && offset <= pending_end) {
@@ -328,7 +328,7 @@ Status DataFile::discard() {
   s = wait_for_writer();
   if (!s.ok()) return s;
   window_start_ = -1;
-  if (!writable_) return Status::error(ErrorKind::io, path_, 0, "read-only");
+  if (!writable_) return Status::error(ErrorKind::io, path_, 0, Operation::truncate, "read-only");
   pending_.clear();
   overwrites_.clear();
   overwrite_bytes_.clear();

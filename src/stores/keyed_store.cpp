@@ -241,7 +241,8 @@ Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, co
     if (!s.ok()) return s;
   }
   if (offset + static_cast<std::int64_t>(n1 + n2) > std::numeric_limits<std::int32_t>::max()) {
-    return Status::error(ErrorKind::no_space, data_path(), 0, "2 GB limit of the file format");
+    return Status::error(ErrorKind::too_large, data_path(), 0, Operation::write,
+                         "2 GB limit of the file format");
   }
   // The record first, then the entry that points to it: an interruption in between leaves
   // dead space, never an entry without its record.

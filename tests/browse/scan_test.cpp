@@ -15,6 +15,8 @@
 #include "stores/text_store.h"
 #include "support/damaged_store.h"
 #include "support/recording_host.h"
+#include "support/same_bytes.h"
+#include "support/store_fill.h"
 #include "support/temp_dir.h"
 
 namespace dn {
@@ -31,30 +33,16 @@ struct Fixture {
 
   ArticleRecord add(const std::string& number, const std::string& type = "",
                     const std::string& text1 = "", const std::string& supplier = "") {
-    ArticleRecord r;
-    r.set_text(article_field::number, number);
-    r.set_text(article_field::type, type);
-    r.set_text(article_field::short_text1, text1);
+    ArticleRecord r = test::make_article(number, type, text1);
     r.set_text(article_field::supplier, supplier);
-    r.set_i16(article_field::price_unit, 1);
-    std::int32_t pos = 0;
-    EXPECT_TRUE(stores.articles().article_write(r, &pos, true).ok());
+    EXPECT_TRUE(test::add_article(stores, r));
     return r;
   }
   void add_group(const std::string& key, const std::string& name) {
-    GroupRecord g;
-    std::memcpy(g.bytes.data(), key.data(), key.size());
-    g.set_name(name);
-    std::int32_t pos = 0;
-    ASSERT_TRUE(stores.groups().group_insert(g, &pos).ok());
+    ASSERT_TRUE(test::add_group(stores, key, name));
   }
   void add_text(char marker, const std::string& number, const std::string& body) {
-    TextKey key;
-    key.set(marker, number);
-    std::memcpy(stores.texts().text_block(), body.c_str(), body.size() + 1);
-    key.set_body_length(static_cast<std::int16_t>(body.size() + 1));
-    std::int32_t pos = 0;
-    ASSERT_TRUE(stores.texts().text_write(key, &pos, true).ok());
+    ASSERT_TRUE(test::add_text(stores, marker, number, body));
   }
   std::vector<std::string> search(const std::string& term, SearchOptions options = {}) {
     std::vector<std::string> numbers;
@@ -329,7 +317,7 @@ TEST(Export, WritesTheHeaderAndCleanedColumns) {
       "4711\tTyp\t AB\tHaupt\t12\t\tZeile 1  Zeile 2\t\t\tM\xFCller GmbH & Co\xB7 KG\t123,45 "
       "DM\t-\t100\t\t\t\r\n";
   const std::string line2 = "4712\tOhne\t\t\t\t\t\t\t\t\t-\t-\t1\t\t\t\r\n";
-  EXPECT_TRUE(file == header + line1 + line2) << file;
+  EXPECT_SAME_BYTES(file, header + line1 + line2);
 }
 
 TEST(Export, SelectionAndEsc) {

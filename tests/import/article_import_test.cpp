@@ -9,6 +9,7 @@
 #include "import/discount_import.h"
 #include "platform/messages.h"
 #include "stores/article_store.h"
+#include "support/datanorm_input.h"
 #include "support/recording_host.h"
 #include "support/store_view.h"
 #include "support/temp_dir.h"
@@ -22,9 +23,7 @@ const std::string kMissingB1 =
     "Artikel 2\nist noch nicht angelegt !\nB-Eintrag wird nicht \u00fcbernommen.";
 
 std::string header_eur() {
-  std::string h = "V 010124";
-  h.resize(123, ' ');
-  return h + "04EUR\r\n";
+  return test::header_line("04EUR");
 }
 
 ArticleImportOptions dialog(std::string supplier = "") {
@@ -426,7 +425,7 @@ class FailingWrites final : public EnvWrapper {
     const bool hit = path.size() >= name_.size() &&
                      path.compare(path.size() - name_.size(), name_.size(), name_) == 0;
     if (hit && mode == OpenMode::create && mode_ == OpenMode::create) {
-      return Status::error(ErrorKind::no_space, path, 28, "write");
+      return Status::error(ErrorKind::no_space, path, 28, Operation::write);
     }
     Status s = target().open_file(path, mode, out);
     if (s.ok() && hit && mode == mode_) *out = std::make_unique<NoWrites>(std::move(*out));
@@ -438,7 +437,7 @@ class FailingWrites final : public EnvWrapper {
    public:
     using FileWrapper::FileWrapper;
     Status write_at(std::int64_t, const void*, std::size_t) override {
-      return Status::error(ErrorKind::no_space, path(), 28, "write");
+      return Status::error(ErrorKind::no_space, path(), 28, Operation::write);
     }
   };
   std::string name_;
@@ -576,7 +575,8 @@ TEST_F(ArticleImportTest, AFailedStoreWriteStopsTheImportAndKeepsTheIndexFiles) 
     EXPECT_TRUE(state.stop);
     ASSERT_EQ(h.messages.size(), 1u);
     EXPECT_EQ(h.messages[0].caption, kCaption);
-    EXPECT_EQ(h.messages[0].text, describe_failure(s));
+    EXPECT_EQ(h.messages[0].text, "Fehler beim Schreiben von " + fresh.file(c.file) +
+                                      ": kein Platz mehr auf dem Datentr\u00e4ger.");
     EXPECT_EQ(h.messages[0].icon, Icon::error);
 
     // The index file holds the state before the import, and so does the store in memory.

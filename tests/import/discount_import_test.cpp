@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "support/datanorm_input.h"
 #include "support/recording_host.h"
 #include "support/store_view.h"
 #include "support/temp_dir.h"
@@ -15,9 +16,7 @@ namespace {
 const std::string kGroups = "R;N;ab  ;1;3550;Rabatt;\nR;N;M;2;650;Faktor 0,65;\nR;N;X1;3;-5;\n";
 
 std::string header(const std::string& version) {
-  std::string h = "V 010124";
-  h.resize(123, ' ');
-  return h + version + "\n";
+  return test::header_line(version, "\n");
 }
 
 class DiscountImportTest : public ::testing::Test {

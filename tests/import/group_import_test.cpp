@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/datanorm_input.h"
 #include "support/recording_host.h"
 #include "support/store_view.h"
 #include "support/temp_dir.h"
@@ -70,9 +71,7 @@ TEST_F(GroupImportTest, MainAndProductGroupsReplaceTheGroupOfTheirKey) {
 }
 
 TEST_F(GroupImportTest, TheHeaderIsAskedAboutEveryTime) {
-  std::string header = "V 010124";
-  header.resize(123, ' ');
-  header += "04\n";
+  const std::string header = test::header_line("04", "\n");
   ASSERT_TRUE(import(header + "S;N;1;Eins;\n").ok());
   ASSERT_TRUE(import(header + "S;N;1;Eins;\n").ok());
   EXPECT_EQ(host.questions.size(), 2u);

@@ -4,18 +4,17 @@
 
 #include <string>
 
+#include "support/datanorm_input.h"
+
 namespace dn {
 namespace {
 
-std::string pad(std::string s, std::size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
+using test::pad;
 
 // A header laid out by position: "V", 7 characters not read, three texts, version, currency.
 std::string header(const std::string& version, const std::string& currency) {
-  return "V 010124" + pad("Elektro-Gro\xDFhandel Muster", 40) + pad("Preisliste 2024", 40) +
-         pad("Kunde 4711", 35) + version + currency;
+  return test::header_line(version + currency, "", "Elektro-Gro\xDFhandel Muster",
+                           "Preisliste 2024", "Kunde 4711");
 }
 
 TEST(HeaderRecord, ReadsTheTextsVersionAndCurrencyByPosition) {

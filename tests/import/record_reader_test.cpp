@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/datanorm_input.h"
 #include "support/recording_host.h"
 #include "support/string_file.h"
 #include "support/temp_dir.h"
@@ -41,14 +42,10 @@ class RecordingHandler final : public RecordHandler {
   long fail_on_line = -1;
 };
 
-std::string pad(std::string s, std::size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
+using test::pad;
 
 std::string header(const std::string& version, const std::string& currency = "EUR") {
-  return "V 010124" + pad("Gro\xE1handel Nord", 40) + pad("Preise", 40) + pad("Kunde 7", 35) +
-         version + currency + "\r\n";
+  return test::header_line(version + currency, "\r\n", "Gro\xE1handel Nord", "Preise", "Kunde 7");
 }
 
 // The question for that header, in UTF-8, trailing blanks kept.

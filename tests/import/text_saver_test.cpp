@@ -8,6 +8,7 @@
 #include "import/article_import.h"
 #include "stores/article_store.h"
 #include "support/fault_env.h"
+#include "support/same_bytes.h"
 #include "support/temp_dir.h"
 
 namespace dn {
@@ -97,8 +98,8 @@ TEST(TextSaver, TextsStoredBehindLandAsTextsStoredAtOnce) {
     ASSERT_TRUE(import(plain, at_once, delivery).status.ok());
     ASSERT_TRUE(import(threadless, no_thread, delivery, 64u << 10).status.ok());
     for (const char* file : {kTextData, kTextIndex, kArticleData, kArticleIndex}) {
-      EXPECT_TRUE(behind.read(file) == at_once.read(file)) << file;
-      EXPECT_TRUE(no_thread.read(file) == at_once.read(file)) << file;
+      EXPECT_SAME_BYTES(behind.read(file), at_once.read(file)) << file;
+      EXPECT_SAME_BYTES(no_thread.read(file), at_once.read(file)) << file;
     }
   }
   EXPECT_GT(behind.read(kTextIndex).size(), 4000u * kTextEntrySize);
@@ -120,7 +121,7 @@ class TextReadsFail final : public EnvWrapper {
    public:
     using FileWrapper::FileWrapper;
     Status read_at(std::int64_t, void*, std::size_t, std::size_t*) override {
-      return Status::error(ErrorKind::io, path(), 5, "read");
+      return Status::error(ErrorKind::io, path(), 5, Operation::read);
     }
   };
 };
@@ -134,8 +135,8 @@ TEST(TextSaver, AFailureBehindEndsTheImportAndKeepsTheIndexFiles) {
   const Outcome out = import(env, dir, second_delivery());
   EXPECT_EQ(out.status.kind(), ErrorKind::io) << out.status.to_string();
   EXPECT_EQ(out.result, kResultNotRead);
-  EXPECT_TRUE(dir.read(kTextIndex) == text_index);
-  EXPECT_TRUE(dir.read(kArticleIndex) == article_index);
+  EXPECT_SAME_BYTES(dir.read(kTextIndex), text_index);
+  EXPECT_SAME_BYTES(dir.read(kArticleIndex), article_index);
 }
 
 }  // namespace

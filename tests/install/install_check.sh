@@ -23,6 +23,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
 expected=(bin/datanorm share/applications/datanorm.desktop
   share/icons/hicolor/scalable/apps/datanorm.svg share/icons/hicolor/256x256/apps/datanorm.png)
 [ -f "$source/resources/help/hilfe.html" ] && expected+=(share/datanorm/hilfe.html)
+[ -f "$source/resources/help/hauptfenster.png" ] && expected+=(share/datanorm/hauptfenster.png)
 actual=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
 [ "$actual" = "$wanted" ] || fail "installed files differ from the list:

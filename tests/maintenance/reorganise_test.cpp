@@ -9,6 +9,7 @@
 #include "stores/store_swap.h"
 #include "stores/text_store.h"
 #include "support/recording_host.h"
+#include "support/same_bytes.h"
 #include "support/temp_dir.h"
 
 namespace dn {
@@ -113,14 +114,14 @@ TEST(Reorganise, EscNoAndEmptyStoreLeaveTheFilesAlone) {
   ReorganiseResult r = reorganise_articles(f.stores, f.host);
   EXPECT_EQ(r.result, 0);
   EXPECT_TRUE(r.cancelled);
-  EXPECT_TRUE(f.dir.read("ARTIKEL.IDX") == idx);
-  EXPECT_TRUE(f.dir.read("ARTIKEL.DAT") == dat);
+  EXPECT_SAME_BYTES(f.dir.read("ARTIKEL.IDX"), idx);
+  EXPECT_SAME_BYTES(f.dir.read("ARTIKEL.DAT"), dat);
   EXPECT_EQ(f.stores.articles().article_last(), 298);
 
   f.host.escape_at_call = -1;
   f.host.answers.push_back(false);
   EXPECT_EQ(reorganise_articles(f.stores, f.host).result, 0);
-  EXPECT_TRUE(f.dir.read("ARTIKEL.DAT") == dat);
+  EXPECT_SAME_BYTES(f.dir.read("ARTIKEL.DAT"), dat);
 
   Fixture empty;
   EXPECT_EQ(reorganise_texts(empty.stores, empty.host).result, 1);

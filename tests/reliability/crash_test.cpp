@@ -19,6 +19,7 @@
 #include "maintenance/store_test.h"
 #include "stores/article_store.h"
 #include "stores/text_store.h"
+#include "support/datanorm_input.h"
 #include "support/fault_env.h"
 #include "support/recording_host.h"
 #include "support/store_content.h"
@@ -31,32 +32,18 @@ using test::FaultEnv;
 using test::TempDir;
 
 using Content = std::vector<std::string>;
+using test::article_file;
 using test::copy_dir;
 
 void make_store(const std::string& dir) {
-  StoreSet stores(posix_env(), dir);
-  ASSERT_TRUE(stores.open_stores().ok());
-  ArticleStore& a = stores.articles();
-  TextStore& t = stores.texts();
-  for (int i = 0; i < 30; ++i) {
-    ArticleRecord r;
-    r.set_text(article_field::number, std::to_string(7000 - i * 13));
-    r.set_text(article_field::type, "Typ " + std::to_string(i));
-    std::int32_t pos = 0;
-    ASSERT_TRUE(a.article_write(r, &pos, true).ok());
-    TextKey key;
-    key.set('}', std::to_string(7000 - i * 13));
-    const std::string body = "Text " + std::to_string(i);
-    std::memcpy(t.text_block(), body.c_str(), body.size() + 1);
-    key.set_body_length(static_cast<std::int16_t>(body.size() + 1));
-    ASSERT_TRUE(t.text_write(key, &pos, true).ok());
-  }
-  for (int i = 0; i < 10; ++i) ASSERT_TRUE(a.article_remove(i).ok());
-  std::int32_t pos = 3;
-  ASSERT_TRUE(t.text_remove(&pos).ok());
-  ASSERT_TRUE(a.article_flush_index().ok());
+  test::make_store(dir, {.count = 30,
+                         .first = 7000,
+                         .step = 13,
+                         .long_texts = true,
+                         .remove_from = 0,
+                         .removals = 10,
+                         .text_removed = 3});
 }
-
 // Runs `op` in a forked child that kills itself at write-side call n; true when it was
 // killed there, false when the operation got through first.
 template <class Op>
@@ -104,22 +91,6 @@ TEST(Crash, ReorganisationKilledAtEachStepLeavesAWholeStore) {
     }
     EXPECT_GE(kills, 5);  // the copy, its sync, the marker, both renames
   }
-}
-
-// An article file of `count` new articles from number `first` on, every one with supplementary
-// data and a long text of two lines.
-std::string article_file(int first, int count) {
-  std::string file = "V 010124";
-  file.resize(123, ' ');
-  file += "04EUR\r\n";
-  for (int n = first; n < first + count; ++n) {
-    const std::string number = std::to_string(n);
-    file += "A;N;" + number + ";;Artikel " + number + ";zweite Zeile;1;0;Stck;" +
-            std::to_string(100 + n % 900) + ";;;;\r\n";
-    file += "B;N;" + number + ";Typ " + number + ";\r\n";
-    file += "D;N;" + number + ";1;F;;Langtext " + number + ";2;F;;noch eine Zeile;\r\n";
-  }
-  return file;
 }
 
 // The host of the unattended run that kills its process when the progress of the input
@@ -262,9 +233,7 @@ TEST(Crash, ImportThatEmptiesAndRefillsTheStoresKilledAnywhereLeavesWholeStores)
   TempDir origin;
   TempDir input;
   input.write("FIRST.001", article_file(10000, 3));
-  std::string removals = "V 010124";
-  removals.resize(123, ' ');
-  removals += "04EUR\r\n";
+  std::string removals = test::header_line("04EUR");
   for (int n = 10000; n < 10003; ++n) {
     removals += "D;L;" + std::to_string(n) + ";\r\nA;L;" + std::to_string(n) + ";\r\n";
   }

@@ -24,6 +24,7 @@
 #include "stores/discount_store.h"
 #include "stores/group_store.h"
 #include "stores/text_store.h"
+#include "support/datanorm_input.h"
 #include "support/fault_env.h"
 #include "support/recording_host.h"
 #include "support/store_content.h"
@@ -40,20 +41,9 @@ using Fault = FaultEnv::Fault;
 using Content = std::vector<std::string>;
 using test::copy_dir;
 
-// A store of 40 articles, a removed one and a changed one (dead space for the reorganisation).
+// A store of 40 articles and a removed one (dead space for the reorganisation).
 void make_store(const std::string& dir) {
-  StoreSet stores(posix_env(), dir);
-  ASSERT_TRUE(stores.open_stores().ok());
-  ArticleStore& a = stores.articles();
-  for (int i = 0; i < 40; ++i) {
-    ArticleRecord r;
-    r.set_text(article_field::number, std::to_string(5000 - i * 7));
-    r.set_text(article_field::type, "Typ " + std::to_string(i));
-    std::int32_t pos = 0;
-    ASSERT_TRUE(a.article_write(r, &pos, true).ok());
-  }
-  ASSERT_TRUE(a.article_remove(3).ok());
-  ASSERT_TRUE(a.article_flush_index().ok());
+  test::make_store(dir, {.count = 40, .first = 5000, .step = 7, .remove_from = 3, .removals = 1});
 }
 
 // How a loop runs: the side whose calls fail, and whether the threaded paths are on.
@@ -191,7 +181,7 @@ TEST(FaultInjection, ReorganisationKeepsTheStoreWhole) {
         },
         [&](bool ok, TempDir& dir) {
           EXPECT_FALSE(ok);
-          EXPECT_TRUE(test::store_content(dir.path()) == before);
+          EXPECT_EQ(test::store_content(dir.path()), before);
           StoreSet stores(posix_env(), dir.path());
           ASSERT_TRUE(stores.open_stores().ok());
           RecordingHost host;
@@ -236,15 +226,11 @@ Content prices(const std::string& dir) {
 
 // An article file of `count` articles from number `first` on, each with a long text.
 std::string article_file(int first, int count) {
-  std::string file;
-  for (int n = first; n < first + count; ++n) {
-    const std::string number = std::to_string(n);
-    file += "A;N;" + number + ";;Artikel " + number + ";;1;0;Stck;" + std::to_string(n) + ";R" +
-            std::to_string(n % 3) + ";;;\r\n";
-    file += "B;N;" + number + ";Typ " + number + ";\r\n";
-    file += "D;N;" + number + ";1;F;;Langtext " + number + ";2;F;;zweite Zeile;\r\n";
-  }
-  return file;
+  return test::article_file(first, count,
+                            {.header = false,
+                             .short_text2 = "",
+                             .second_long_text_line = "zweite Zeile",
+                             .discount_groups = true});
 }
 
 // Each import with writes or reads failing at every point: it ends with result code 2 and
@@ -380,7 +366,14 @@ TEST(FaultInjection, ImportsReportTheFailureAndKeepTheStores) {
             } else {
               EXPECT_EQ(host.messages.size(), 1u);
               if (!host.messages.empty()) {
-                EXPECT_EQ(host.messages[0].text, describe_failure(s));
+                // "Fehler beim Schreiben von FILE: ..." or "... Zugriff auf FILE: ...", by the
+                // call that failed; the reason by the fault.
+                const std::string why = s.kind() == ErrorKind::io
+                                            ? ": Ein-/Ausgabefehler des Datentr\u00e4gers."
+                                            : ": kein Platz mehr auf dem Datentr\u00e4ger.";
+                const std::string& text = host.messages[0].text;
+                EXPECT_EQ(text.rfind("Fehler beim ", 0), 0u) << text;
+                EXPECT_NE(text.find(" " + s.file() + why), std::string::npos) << text;
                 EXPECT_EQ(host.messages[0].icon, Icon::error);
               }
             }
@@ -447,7 +440,7 @@ class IndexRenameFails final : public EnvWrapper {
   using EnvWrapper::EnvWrapper;
   Status rename_file(const std::string& from, const std::string& to) override {
     if (to.ends_with("ARTIKEL.IDX") && from.ends_with("A.IDX"))
-      return Status::error(ErrorKind::io, from, EIO, "rename");
+      return Status::error(ErrorKind::io, from, EIO, Operation::rename);
     return EnvWrapper::rename_file(from, to);
   }
 };
@@ -470,7 +463,7 @@ TEST(FaultInjection, AHalfSwappedStoreIsShutUntilTheNextStart) {
     EXPECT_FALSE(stores.articles().article_read(&r, 0));
     EXPECT_FALSE(stores.articles().article_write(r, &pos, true).ok());
   }
-  EXPECT_TRUE(test::store_content(dir.path()) == before);
+  EXPECT_EQ(test::store_content(dir.path()), before);
   EXPECT_FALSE(dir.exists("A.SWP"));
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "browse/price_format.h"
+#include "support/price_settings_for.h"
 
 namespace dn {
 namespace {
@@ -21,13 +22,7 @@ ArticleRecord article_4711() {
   return r;
 }
 
-PriceSettings settings_for(std::int16_t data_currency, std::int32_t show_in_euro) {
-  PriceSettings s;
-  s.data_currency = data_currency;
-  s.show_in_euro = show_in_euro;
-  s.euro_factor = derive_euro_factor(data_currency, show_in_euro);
-  return s;
-}
+using test::settings_for;
 
 const std::string kHead =
     "Art.Nr.: 4711\r\n"

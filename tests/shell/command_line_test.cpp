@@ -102,11 +102,11 @@ TEST_F(UnattendedRun, AnImportThatDidNotFinishSaysWhy) {
     std::string line;
   } cases[] = {
       {1, {}, "Das Einlesen von /d/DATANORM.002 wurde abgebrochen.\n"},
-      {2, Status::error(ErrorKind::not_found, "/d/DATANORM.001", 0, "open"),
+      {2, Status::error(ErrorKind::not_found, "/d/DATANORM.001", 0, Operation::open),
        "/d/DATANORM.001 ist nicht vorhanden.\n"},
-      {2, Status::error(ErrorKind::io, "/d/DATANORM.002", EIO, "read"),
+      {2, Status::error(ErrorKind::io, "/d/DATANORM.002", EIO, Operation::read),
        "Fehler beim Lesen von /d/DATANORM.002: Ein-/Ausgabefehler des Datentr\u00e4gers.\n"},
-      {2, Status::error(ErrorKind::no_space, "/x/ARTIKEL.DAT", ENOSPC, "write"),
+      {2, Status::error(ErrorKind::no_space, "/x/ARTIKEL.DAT", ENOSPC, Operation::write),
        "Fehler beim Schreiben von /x/ARTIKEL.DAT: kein Platz mehr auf dem Datentr\u00e4ger.\n"},
       {4,
        {},

@@ -14,6 +14,7 @@
 #include "stores/article_store.h"
 #include "stores/store_set.h"
 #include "support/damaged_store.h"
+#include "support/same_bytes.h"
 #include "support/temp_dir.h"
 
 namespace dn {
@@ -255,7 +256,7 @@ TEST_F(EndToEnd, AnImportFollowedByTheExportOptionGivesTheExportFile) {
   NullHost host;
   ASSERT_TRUE(export_selection(stores, all, settings, data_.file("direct.txt"), host).failure.ok());
   const std::string file = data_.read("out.txt");
-  EXPECT_TRUE(file == data_.read("direct.txt")) << file;
+  EXPECT_SAME_BYTES(file, data_.read("direct.txt"));
   EXPECT_NE(file.find("4711\tNYM-J 3x1,5\t110\tLeitungen\t11001\tMantelleitungen\t"),
             std::string::npos)
       << file;

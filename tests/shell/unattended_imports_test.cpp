@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "shell/command_line.h"
+#include "support/datanorm_input.h"
 #include "support/store_view.h"
 #include "support/temp_dir.h"
 
@@ -13,9 +14,7 @@ namespace dn {
 namespace {
 
 std::string header(const std::string& version_and_currency) {
-  std::string h = "V 010124";
-  h.resize(123, ' ');
-  return h + version_and_currency + "\r\n";
+  return test::header_line(version_and_currency);
 }
 
 // The command line with the real imports, in a fresh data directory.

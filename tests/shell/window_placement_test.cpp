@@ -42,5 +42,32 @@ TEST(KeepOnScreen, UsesThePrimaryScreensAvailableArea) {
   EXPECT_EQ(show(keep_on_screen({50, 100, 410, 450}, {primary}, primary)), "50,100 410x450");
 }
 
+TEST(CenterOnScreen, HalvesTheFreeSpaceTruncating) {
+  struct Case {
+    std::int32_t width, height;
+    WindowRect screen;
+    std::int32_t x, y;
+  } cases[] = {
+      {301, 200, {0, 0, 1024, 768}, 361, 284},
+      {300, 201, {0, 0, 1024, 768}, 362, 283},
+      {1100, 800, {0, 0, 1024, 768}, -38, -16},  // larger than the screen
+      {301, 200, {1024, 0, 1280, 1024}, 1024 + 489, 412},
+  };
+  for (const Case& c : cases) {
+    const DialogPosition p = center_on_screen(c.width, c.height, c.screen);
+    EXPECT_EQ(p.x, c.x) << c.width << "x" << c.height;
+    EXPECT_EQ(p.y, c.y) << c.width << "x" << c.height;
+  }
+}
+
+TEST(DialogUnits, ScaleByTheFontsBaseUnits) {
+  const DialogPosition p = dialog_units_to_pixels(80, 40, 7, 15);
+  EXPECT_EQ(p.x, 140);
+  EXPECT_EQ(p.y, 75);
+  const DialogPosition q = dialog_units_to_pixels(3, 3, 6, 13);  // 4.5 and 4.875 truncate
+  EXPECT_EQ(q.x, 4);
+  EXPECT_EQ(q.y, 4);
+}
+
 }  // namespace
 }  // namespace dn

@@ -9,6 +9,7 @@
 #include "stores/key_order.h"
 #include "stores/store_set.h"
 #include "stores/text_store.h"
+#include "support/same_bytes.h"
 #include "support/temp_dir.h"
 
 namespace dn {
@@ -317,8 +318,8 @@ TEST(ArticleStore, MemoryModeGivesFileModeBytesAndProbePositions) {
   const std::string from_memory = memory_mode.dir.read("ARTIKEL.IDX");
   const std::string from_file = file_mode.dir.read("ARTIKEL.IDX");
   ASSERT_GE(from_file.size(), valid);
-  EXPECT_TRUE(from_memory == from_file.substr(0, valid));
-  EXPECT_TRUE(memory_mode.dir.read("ARTIKEL.DAT") == file_mode.dir.read("ARTIKEL.DAT"));
+  EXPECT_SAME_BYTES(from_memory, from_file.substr(0, valid));
+  EXPECT_SAME_BYTES(memory_mode.dir.read("ARTIKEL.DAT"), file_mode.dir.read("ARTIKEL.DAT"));
 }
 
 TEST(ArticleStore, DamagedIndexIsLoadedAsFarAsItIsWholeAndReported) {

@@ -9,22 +9,13 @@
 #include <random>
 
 #include "support/fault_env.h"
+#include "support/same_bytes.h"
 #include "support/temp_dir.h"
 
 namespace dn {
 namespace {
 
 using test::TempDir;
-
-// The first offset at which two byte strings differ, or npos; a readable failure instead of
-// a dump of megabytes.
-std::size_t first_difference(const std::string& a, const std::string& b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (a[i] != b[i]) return i;
-  }
-  return a.size() == b.size() ? std::string::npos : n;
-}
 
 // Bulk work keeps appended and rewritten bytes in memory: reads in between must see the
 // newest bytes, and the file must end up as if every write had gone straight to it; with
@@ -59,7 +50,7 @@ TEST(DataFile, BulkWritesReadBackAndLandAsWritten) {
         const std::size_t len = std::min<std::size_t>(1 + rng() % 2000, model.size() - from);
         std::string got(len, '?');
         ASSERT_TRUE(data.read(static_cast<std::int64_t>(from), got.data(), len).ok());
-        ASSERT_EQ(first_difference(got, model.substr(from, len)), std::string::npos)
+        ASSERT_SAME_BYTES(got, model.substr(from, len))
             << "read at " << from << " after write " << i;
       }
     }
@@ -68,7 +59,7 @@ TEST(DataFile, BulkWritesReadBackAndLandAsWritten) {
     ASSERT_TRUE(data.length(&length).ok());
     EXPECT_EQ(length, static_cast<std::int64_t>(model.size()));
     ASSERT_TRUE(data.close().ok());
-    EXPECT_EQ(first_difference(dir.read("X.DAT"), model), std::string::npos);
+    EXPECT_SAME_BYTES(dir.read("X.DAT"), model);
   }
 }
 
@@ -95,8 +86,7 @@ TEST(DataFile, AppendsWrittenBehindReadBackAndLandAsWritten) {
       const std::size_t at = (records - 1 - std::min(back, records - 1)) * kRecord;
       std::string got(kRecord, '?');
       ASSERT_TRUE(data.read(static_cast<std::int64_t>(at), got.data(), kRecord).ok());
-      ASSERT_EQ(first_difference(got, model.substr(at, kRecord)), std::string::npos)
-          << "record at " << at;
+      ASSERT_SAME_BYTES(got, model.substr(at, kRecord)) << "record at " << at;
       got[200] = static_cast<char>(i);
       ASSERT_TRUE(data.write(static_cast<std::int64_t>(at), got.data(), kRecord).ok());
       model.replace(at, kRecord, got);
@@ -104,7 +94,7 @@ TEST(DataFile, AppendsWrittenBehindReadBackAndLandAsWritten) {
   }
   ASSERT_TRUE(data.end_bulk().ok());
   ASSERT_TRUE(data.close().ok());
-  EXPECT_EQ(first_difference(dir.read("X.DAT"), model), std::string::npos);
+  EXPECT_SAME_BYTES(dir.read("X.DAT"), model);
 }
 
 // Counts the reads of every file it opens.

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "stores/records.h"
+#include "support/same_bytes.h"
 #include "support/temp_dir.h"
 
 namespace dn {
@@ -149,7 +150,7 @@ class FullDiskBehind final : public EnvWrapper {
         : FileWrapper(std::move(f)), limit_(limit) {}
     Status write_at(std::int64_t offset, const void* buf, std::size_t n) override {
       if (offset + static_cast<std::int64_t>(n) > limit_)
-        return Status::error(ErrorKind::no_space, path(), ENOSPC, "write");
+        return Status::error(ErrorKind::no_space, path(), ENOSPC, Operation::write);
       return FileWrapper::write_at(offset, buf, n);
     }
 

@@ -132,15 +132,17 @@ TEST(TextStore, RemoveMovesThePositionBack) {
   EXPECT_EQ(f.store.text_last(), 3);
 }
 
-TEST(TextStore, OverlongBodyIsCutToFit) {
+TEST(TextStore, ANegativeBodyLengthStoresNoBodyAndTheLongestBodyEndsInANul) {
   Fixture f;
   TextKey key;
   key.set('{', "big");
   std::memset(f.store.text_block(), 'y', kTextBufferSize);
-  key.set_body_length(-1);  // 65535 as unsigned: far beyond what fits
+  // A negative body length counts as none: the key alone is stored, nothing of the buffer.
+  key.set_body_length(-1);
   std::int32_t pos = 0;
   ASSERT_TRUE(f.store.text_write(key, &pos, true).ok());
   EXPECT_EQ(f.dir.read("TEXT.DAT").size(), 20u);
+  // The longest body, 32,767 bytes, is stored whole, its last byte made a NUL.
   key.set_body_length(32767);
   f.store.text_block()[32766] = 'y';
   ASSERT_TRUE(f.store.text_write(key, &pos, true).ok());

@@ -67,17 +67,17 @@ class FaultEnv final : public EnvWrapper {
     }
     return false;
   }
-  Status injected(const std::string& path, const char* what) const {
+  Status injected(const std::string& path, Operation op) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (side_ == Side::reads) return Status::error(ErrorKind::io, path, EIO, what);
+    if (side_ == Side::reads) return Status::error(ErrorKind::io, path, EIO, op);
     switch (fault_) {
       case Fault::short_write:
-        return Status::error(ErrorKind::no_space, path, 0, "short write");
+        return Status::error(ErrorKind::no_space, path, 0, op, "short write");
       case Fault::no_space:
-        return Status::error(ErrorKind::no_space, path, ENOSPC, what);
+        return Status::error(ErrorKind::no_space, path, ENOSPC, op);
       case Fault::io:
       case Fault::kill:
-        return Status::error(ErrorKind::io, path, EIO, what);
+        return Status::error(ErrorKind::io, path, EIO, op);
     }
     return {};
   }
@@ -88,11 +88,11 @@ class FaultEnv final : public EnvWrapper {
 
   Status open_file(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override;
   Status rename_file(const std::string& from, const std::string& to) override {
-    if (next_fails(Side::writes)) return injected(from, "rename");
+    if (next_fails(Side::writes)) return injected(from, Operation::rename);
     return EnvWrapper::rename_file(from, to);
   }
   Status sync_dir(const std::string& dir) override {
-    if (next_fails(Side::writes)) return injected(dir, "sync directory");
+    if (next_fails(Side::writes)) return injected(dir, Operation::sync);
     return EnvWrapper::sync_dir(dir);
   }
 
@@ -101,23 +101,23 @@ class FaultEnv final : public EnvWrapper {
    public:
     FaultFile(std::unique_ptr<File> f, FaultEnv& env) : FileWrapper(std::move(f)), env_(env) {}
     Status read_at(std::int64_t offset, void* buf, std::size_t n, std::size_t* got) override {
-      if (env_.next_fails(Side::reads)) return env_.injected(path(), "read");
+      if (env_.next_fails(Side::reads)) return env_.injected(path(), Operation::read);
       return target().read_at(offset, buf, n, got);
     }
     Status write_at(std::int64_t offset, const void* buf, std::size_t n) override {
       if (env_.next_fails(Side::writes)) {
         // A short write leaves part of the bytes behind, as a full disk does.
         if (env_.short_writes() && n > 1) (void)target().write_at(offset, buf, n / 2);
-        return env_.injected(path(), "write");
+        return env_.injected(path(), Operation::write);
       }
       return target().write_at(offset, buf, n);
     }
     Status truncate(std::int64_t size) override {
-      if (env_.next_fails(Side::writes)) return env_.injected(path(), "truncate");
+      if (env_.next_fails(Side::writes)) return env_.injected(path(), Operation::truncate);
       return target().truncate(size);
     }
     Status sync() override {
-      if (env_.next_fails(Side::writes)) return env_.injected(path(), "sync");
+      if (env_.next_fails(Side::writes)) return env_.injected(path(), Operation::sync);
       return target().sync();
     }
 
@@ -137,7 +137,7 @@ class FaultEnv final : public EnvWrapper {
 
 inline Status FaultEnv::open_file(const std::string& path, OpenMode mode,
                                   std::unique_ptr<File>* out) {
-  if (mode == OpenMode::create && next_fails(Side::writes)) return injected(path, "create");
+  if (mode == OpenMode::create && next_fails(Side::writes)) return injected(path, Operation::open);
   Status s = EnvWrapper::open_file(path, mode, out);
   if (s.ok()) *out = std::make_unique<FaultFile>(std::move(*out), *this);
   return s;

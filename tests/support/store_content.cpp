@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "maintenance/store_test.h"
@@ -9,6 +10,35 @@
 #include "stores/text_store.h"
 
 namespace dn::test {
+
+void make_store(const std::string& dir, const SampleStore& shape) {
+  StoreSet stores(posix_env(), dir);
+  ASSERT_TRUE(stores.open_stores().ok());
+  ArticleStore& a = stores.articles();
+  TextStore& t = stores.texts();
+  for (int i = 0; i < shape.count; ++i) {
+    const std::string number = std::to_string(shape.first - i * shape.step);
+    ArticleRecord r;
+    r.set_text(article_field::number, number);
+    r.set_text(article_field::type, "Typ " + std::to_string(i));
+    std::int32_t pos = 0;
+    ASSERT_TRUE(a.article_write(r, &pos, true).ok());
+    if (!shape.long_texts) continue;
+    TextKey key;
+    key.set(kOwnTextMarker, number);
+    const std::string body = "Text " + std::to_string(i);
+    std::memcpy(t.text_block(), body.c_str(), body.size() + 1);
+    key.set_body_length(static_cast<std::int16_t>(body.size() + 1));
+    ASSERT_TRUE(t.text_write(key, &pos, true).ok());
+  }
+  for (int i = 0; i < shape.removals; ++i)
+    ASSERT_TRUE(a.article_remove(shape.remove_from + i).ok());
+  if (shape.text_removed >= 0) {
+    std::int32_t pos = shape.text_removed;
+    ASSERT_TRUE(t.text_remove(&pos).ok());
+  }
+  ASSERT_TRUE(a.article_flush_index().ok());
+}
 
 std::vector<std::string> store_content(const std::string& dir, int* problems) {
   StoreSet stores(posix_env(), dir);

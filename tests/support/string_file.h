@@ -22,7 +22,7 @@ class StringFile final : public File {
   Status read_at(std::int64_t offset, void* buf, std::size_t n, std::size_t* got) override {
     ++reads;
     if (fail_at >= 0 && offset + static_cast<std::int64_t>(n) > fail_at) {
-      return Status::error(ErrorKind::io, path_, 5, "read");
+      return Status::error(ErrorKind::io, path_, 5, Operation::read);
     }
     const auto size = static_cast<std::int64_t>(bytes_.size());
     const std::int64_t start = std::min(offset, size);
@@ -33,7 +33,9 @@ class StringFile final : public File {
   Status write_at(std::int64_t, const void*, std::size_t) override {
     return Status::error(ErrorKind::io, path_, 0, "read-only");
   }
-  Status truncate(std::int64_t) override { return Status::error(ErrorKind::io, path_, 0, "read-only"); }
+  Status truncate(std::int64_t) override {
+    return Status::error(ErrorKind::io, path_, 0, "read-only");
+  }
   Status size(std::int64_t* out) override {
     *out = static_cast<std::int64_t>(bytes_.size());
     return {};

@@ -52,13 +52,22 @@ std::string export_line(const ArticleView& article, const PriceSettings& setting
 ExportResult export_selection(StoreSet& stores, const ArticleRecord& criteria,
                               const PriceSettings& settings, const std::string& path, Host& host) {
   ExportResult result;
+  // The lines go to a file beside `path` that takes its place at the end, so a failure
+  // leaves no half file behind (and a file that was there stays as it was).
+  Env& env = stores.env();
+  const std::string temporary = path + ".tmp";
+  std::unique_ptr<File> file;
   auto failed = [&](const Status& s) {
-    result.failure = s;
-    host.show_message(kCaption, export_failed_text(s), Icon::warning);
+    file.reset();
+    (void)env.remove_file(temporary);
+    // The user chose `path`; the temporary name would only puzzle.
+    result.failure = s.file() == temporary
+                         ? Status::error(s.kind(), path, s.sys_errno(), s.operation(), s.detail())
+                         : s;
+    host.show_message(kCaption, export_failed_text(result.failure), Icon::warning);
     return result;
   };
-  std::unique_ptr<File> file;
-  Status s = stores.env().open_file(path, OpenMode::create, &file);
+  Status s = env.open_file(temporary, OpenMode::create, &file);
   if (!s.ok()) return failed(s);
   AppendWriter out(file.get());
   s = out.append(export_header_line().data(), export_header_line().size());
@@ -80,6 +89,13 @@ ExportResult export_selection(StoreSet& stores, const ArticleRecord& criteria,
   if (!s.ok()) return failed(s);
   s = out.flush();
   if (s.ok()) s = file->sync();
+  if (!s.ok()) return failed(s);
+  file.reset();
+  s = env.rename_file(temporary, path);
+  if (!s.ok()) return failed(s);
+  // The file is in place; that it stays there after a power cut is a failure to report too.
+  const std::size_t slash = path.find_last_of('/');
+  s = env.sync_dir(slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
   if (!s.ok()) return failed(s);
   return result;
 }

@@ -4,9 +4,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QTimer>
@@ -14,13 +18,16 @@
 #include "gui/about_box.h"
 #include "gui/ansi_text.h"
 #include "gui/article_pane.h"
+#include "gui/data_commands.h"
 #include "gui/help_window.h"
+#include "gui/import_dialogs.h"
 #include "gui/key_router.h"
 #include "gui/resources.h"
 #include "gui/screen_place.h"
 #include "gui/settings_dialogs.h"
 #include "shell/clipboard_text.h"
 #include "shell/commands.h"
+#include "shell/file_choice.h"
 #include "shell/menu_table.h"
 #include "shell/window_placement.h"
 
@@ -54,6 +61,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   connect(pane_, &ArticlePane::main_command, this, &MainWindow::run_command);
   build_menu();
   new KeyRouter(this, [this](KeyTarget target, int id) {
+    if (host_.busy()) return;
     if (target == KeyTarget::pane) {
       pane_->run_command(id);
     } else {
@@ -61,6 +69,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     }
   });
   setMinimumSize(kMinWidth, kMinHeight);
+  setAcceptDrops(true);
 }
 
 MainWindow::~MainWindow() = default;
@@ -105,6 +114,9 @@ QAction* MainWindow::action_for(int id) const {
 }
 
 void MainWindow::run_command(int id) {
+  // One command at a time: while an operation runs, a timer or a queued signal may still
+  // reach here.
+  if (host_.busy()) return;
   if (is_pane_command(id)) {
     pane_->run_command(id);
     return;
@@ -135,14 +147,76 @@ void MainWindow::run_command(int id) {
     case command::import_discounts:
     case command::import_groups:
     case command::import_prices:
+      choose_and_import(id);
+      break;
     case command::delete_all:
-    case command::selection:
+      if (delete_all_data(session_, host_)) close();
+      break;
     case command::export_selection:
+      export_selection();
+      break;
+    case command::test_stores:
+    case command::reorganise_articles:
+    case command::reorganise_texts:
+      run_maintenance(id, session_, host_, pane_);
+      show_current_again();
+      break;
+    case command::index_listing:
+      write_index_listings_of(session_, host_, this);
+      break;
+    case command::selection:
       show_not_built_yet(host_);
       break;
     default:
       break;
   }
+}
+
+void MainWindow::choose_and_import(int command) {
+  const QString path =
+      choose_file_(this, import_file_request(command, QString::fromStdString(session_.data_dir())));
+  if (!path.isEmpty()) run_import(command, path);
+}
+
+void MainWindow::run_import(int command, const QString& path) {
+  if (host_.busy()) return;
+  std::unique_ptr<ImportDialog> dialog = make_import_dialog(command, session_, host_, path, this);
+  if (dialog == nullptr) return;
+  dialog->exec();
+  dialog.reset();
+  show_current_again();
+}
+
+void MainWindow::export_selection() {
+  const QString path = choose_file_(this, export_file_request());
+  if (path.isEmpty()) return;
+  export_selection_to(session_, host_, pane_, pane_->browser().selection_criteria, path);
+  show_current_again();
+}
+
+void MainWindow::show_current_again() {
+  pane_->browser().show_current();
+  pane_->refresh(true);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (!host_.busy() && urls.size() == 1 && urls.first().isLocalFile() &&
+      import_command_for_file(QFile::encodeName(urls.first().toLocalFile()).toStdString())) {
+    event->acceptProposedAction();
+  }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() != 1 || !urls.first().isLocalFile()) return;
+  const QString path = urls.first().toLocalFile();
+  const std::optional<int> command = import_command_for_file(QFile::encodeName(path).toStdString());
+  if (!command) return;
+  event->acceptProposedAction();
+  // The dialog opens once the drop has ended, so the program the file came from is not
+  // kept waiting for it.
+  QTimer::singleShot(0, this, [this, command = *command, path] { run_import(command, path); });
 }
 
 void MainWindow::copy_article() {
@@ -223,6 +297,10 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (host_.busy()) {
+    event->ignore();
+    return;
+  }
   Status s = session_.config().store_interactive_end(
       to_rect(frameGeometry()), session_.prices.data_currency, session_.prices.show_in_euro);
   if (!s.ok()) {

@@ -3,6 +3,11 @@
 // the article pane as the client area, and the dispatch of every command by its number
 // (shell/commands.h) to the code that carries it out.
 //
+// While a long operation runs (an import, the export, a maintenance command) no other
+// command starts: run_command does nothing, keys and clicks are held off (progress_scope.h)
+// and the window does not close. A DATANORM file dropped on the window starts the import
+// its name calls for (shell/file_choice.h), through the same dialog as from the menu.
+//
 // It is placed where the configuration says, kept on a screen, never smaller than 410 by
 // 450 (outer frame), and at its close (close box, "Programm beenden" or close()) the end
 // of the process is written to DATANORM.INI: the outer rectangle (MAINX, MAINY, MAINDX,
@@ -16,6 +21,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "gui/file_dialogs.h"
 #include "gui/help_window.h"
 #include "gui/qt_host.h"
 #include "platform/messages.h"
@@ -52,6 +58,13 @@ class MainWindow : public QMainWindow {
   // The menu item of a command, or null when the menu has none.
   QAction* action_for(int id) const;
 
+  // Runs the import command (command::import_*) on `path` through its dialog, then shows
+  // the current article again. Does nothing while another operation runs.
+  void run_import(int command, const QString& path);
+
+  // Replaces the file dialogs of the imports and the export (tests, measurements).
+  void set_file_chooser(FileChooser chooser) { choose_file_ = std::move(chooser); }
+
   ArticlePane* pane() const { return pane_; }
   QtHost& host() { return host_; }
   HelpWindow* help_window() const { return help_; }
@@ -59,6 +72,8 @@ class MainWindow : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void build_menu();
@@ -69,12 +84,17 @@ class MainWindow : public QMainWindow {
   void show_help();
   void edit_currency();
   void edit_copper();
+  void choose_and_import(int command);
+  void export_selection();
+  // Reads the current article again (the data changed under it) and shows it.
+  void show_current_again();
 
   Session& session_;
   QtHost host_;
   ArticlePane* pane_ = nullptr;
   QPointer<HelpWindow> help_;
   std::map<int, QAction*> actions_;
+  FileChooser choose_file_ = choose_file;
   WindowRect placement_;
   bool placed_ = false;
   bool shown_once_ = false;

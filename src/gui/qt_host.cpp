@@ -25,11 +25,21 @@ QMessageBox::Icon box_icon(Icon icon) {
   return QMessageBox::NoIcon;
 }
 
+// The arrow for the length of a question or message, over the wait cursor of an operation.
+class ArrowCursor {
+ public:
+  ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+  ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
+  ArrowCursor(const ArrowCursor&) = delete;
+  ArrowCursor& operator=(const ArrowCursor&) = delete;
+};
+
 }  // namespace
 
 void QtHost::show_message(const std::string& caption, const std::string& text, Icon icon) {
   QMessageBox box(box_icon(icon), QString::fromStdString(caption), QString::fromStdString(text),
                   QMessageBox::Ok, owner_);
+  ArrowCursor arrow;
   box.exec();
 }
 
@@ -38,6 +48,7 @@ bool QtHost::ask_yes_no(const std::string& caption, const std::string& text, Ico
   QMessageBox box(box_icon(icon), QString::fromStdString(caption), QString::fromStdString(text),
                   QMessageBox::Yes | QMessageBox::No, owner_);
   box.setDefaultButton(default_no ? QMessageBox::No : QMessageBox::Yes);
+  ArrowCursor arrow;
   return box.exec() == QMessageBox::Yes;
 }
 

@@ -1,6 +1,7 @@
 // The Host of the interactive program: messages and questions as modal message boxes owned
 // by a window, with the caption and icon the operation names and German buttons (the
-// application loads Qt's German texts), and the system beep.
+// application loads Qt's German texts), and the system beep. While a box is open the arrow
+// cursor shows, also in the middle of an operation that shows the wait cursor.
 //
 // Progress: an operation with a progress display (an import dialog, "PRINTDLG") hands its
 // ProgressView to the host for the length of the run; the host forwards percentages,
@@ -41,8 +42,11 @@ class QtHost final : public Host {
   void show_file_name(const std::string& path) override;
   void beep() override;
 
-  // The view of the running operation, or null when it has ended. Not owned.
+  // The view of the running operation, or null when it has ended. Not owned. Set for the
+  // length of an operation by a ProgressScope (progress_scope.h).
   void set_progress_view(ProgressView* view) { view_ = view; }
+  // True while an operation with a progress view runs: no other command may start.
+  bool busy() const { return view_ != nullptr; }
 
  protected:
   bool on_progress(int percent) override;

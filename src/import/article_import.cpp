@@ -36,9 +36,9 @@ class ArticleHandler final : public RecordHandler {
         supplier_(first_chars(utf8_to_ansi(options.supplier), kSupplierChars)),
         create_missing_(options.create_missing),
         look_up_new_(options.interactive),
-        // Unattended, the texts are stored behind the articles (the counters shown while
-        // importing interactively read the text store).
-        saver_(stores.texts(), stores.env().concurrent_calls() && !show_) {}
+        // The texts are stored behind the articles where the Env allows it; the counter of
+        // texts then shows those stored so far.
+        saver_(stores.texts(), stores.env().concurrent_calls()) {}
 
   Status on_record(const Record& record) override { return keep(dispatch(record)); }
   // Every record other than a text record ends the pending text, the header too.
@@ -305,7 +305,7 @@ class ArticleHandler final : public RecordHandler {
     if (show_) host_.show_counter(Counter::articles, articles_.article_last() + 1L);
   }
   void count_texts() {
-    if (show_) host_.show_counter(Counter::texts, texts_.text_last() + 1L);
+    if (show_) host_.show_counter(Counter::texts, saver_.text_count());
   }
 
   // ---------------------------------------------------------------- text records

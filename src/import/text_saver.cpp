@@ -41,7 +41,12 @@ Status store_collected_text(TextStore& texts, const TextKey& collected, std::siz
   return texts.text_write(key, &pos, true);
 }
 
-TextSaver::TextSaver(TextStore& texts, bool behind) : texts_(texts), behind_(behind) {}
+TextSaver::TextSaver(TextStore& texts, bool behind)
+    : texts_(texts), behind_(behind), stored_count_(texts.text_last() + 1L) {}
+
+long TextSaver::text_count() const {
+  return behind_ ? stored_count_.load(std::memory_order_relaxed) : texts_.text_last() + 1L;
+}
 
 TextSaver::~TextSaver() {
   {
@@ -115,6 +120,7 @@ Status TextSaver::store_batch(Batch& batch) {
     s = store_collected_text(texts_, job.key, job.length);
     block[0] = '\0';
     if (!s.ok()) break;  // nothing after a failure is stored
+    stored_count_.store(texts_.text_last() + 1L, std::memory_order_relaxed);
   }
   batch.bytes.clear();
   batch.jobs.clear();

@@ -1,8 +1,9 @@
-// Stores the long texts, text blocks and insert texts an article import has collected. In
-// an unattended import the storing runs on a thread of its own, one text behind the other in
-// the order collected, while the import goes on with the articles; otherwise each text is
-// stored at once, and so is every text from the moment a thread could not be started. The
-// text store then belongs to that thread until finish().
+// Stores the long texts, text blocks and insert texts an article import has collected.
+// Stored behind (where the Env allows it), the storing runs on a thread of its own, one text
+// behind the other in the order collected, while the import goes on with the articles;
+// otherwise each text is stored at once, and so is every text from the moment a thread
+// could not be started. The text store then belongs to that thread until finish(); the
+// number of texts stored so far, for the dialog's counter, comes from text_count().
 //
 // What is stored, and in which order, is the same either way. A failure of a text stored
 // behind is returned by the next save() and by finish(); texts collected after it are not
@@ -11,6 +12,7 @@
 // Threads: save() and finish() belong to the thread that runs the import.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -51,6 +53,10 @@ class TextSaver {
   // until the next save(). The first failure of a text stored behind, or ok.
   Status finish();
 
+  // The number of texts in the store. Stored behind, the count after the last text stored
+  // so far (it lags the texts handed over, and is exact after finish()).
+  long text_count() const;
+
  private:
   struct Job {
     TextKey key;
@@ -77,7 +83,8 @@ class TextSaver {
   std::size_t batches_ = 0;  // made so far
   bool busy_ = false;        // the thread is storing a batch
   bool stopping_ = false;
-  Status failure_;  // the first failure behind
+  Status failure_;                  // the first failure behind
+  std::atomic<long> stored_count_;  // written by the thread, read by text_count()
 
   std::unique_ptr<Batch> filling_;  // importing thread only
   std::thread worker_;

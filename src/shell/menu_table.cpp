@@ -36,6 +36,15 @@ constexpr MenuItem kSettings[] = {
     {command::currency, "&W\u00e4hrung..."},
 };
 
+// The maintenance of the stores and the diagnostic listing, which the keys do not reach.
+constexpr MenuItem kExtras[] = {
+    {command::test_stores, "Dateien &testen"},
+    {command::reorganise_articles, "&Artikel reorganisieren..."},
+    {command::reorganise_texts, "T&exte reorganisieren..."},
+    kSeparator,
+    {command::index_listing, "&Indexlisten schreiben"},
+};
+
 constexpr MenuItem kHelp[] = {
     {command::help, "&Online-Hilfe\tF1"},
     kSeparator,
@@ -46,6 +55,7 @@ constexpr MenuPopup kMenu[] = {
     {"Datei", kFile, false},
     {"&Bearbeiten", kEdit, false},
     {"&Einstellungen", kSettings, false},
+    {"E&xtras", kExtras, false},
     {"&Hilfe", kHelp, true},
 };
 

@@ -340,6 +340,22 @@ Status KeyedStore::remove_all() {
   return s;
 }
 
+Status KeyedStore::make_empty() {
+  if (!blocked_.ok()) return blocked_;
+  data_.abandon();  // the files are made anew: nothing in flight may follow
+  const std::string tmp = index_path() + ".tmp";
+  Status s = write_whole_file(env_, tmp, std::string(4, '\xFF'));
+  if (s.ok()) s = env_.rename_file(tmp, index_path());
+  if (s.ok()) s = env_.sync_dir(data_dir_);
+  if (!s.ok()) {
+    (void)env_.remove_file(tmp);
+    return s;
+  }
+  s = write_whole_file(env_, data_path(), std::string());
+  if (!s.ok()) return s;
+  return reload();
+}
+
 Status KeyedStore::flush_index() {
   if (!blocked_.ok()) return blocked_;
   Status s = data_.flush();

@@ -114,6 +114,11 @@ class KeyedStore {
   Status remove(std::int32_t position);
   // Removes every entry: the header becomes -1, the bytes behind it stay.
   Status remove_all();
+  // Makes both files anew as a missing store is made at start: the index file holds only
+  // the header -1 (4 bytes), the data file is empty, and so is the copy. The index goes
+  // first (replaced whole), so an interruption leaves an empty store with dead space
+  // behind it, never an entry without its record.
+  Status make_empty();
   // Writes the header and all entries of the copy to the index file, and behind them the
   // bytes the store's writes leave there; in memory mode it is a write-back of its own.
   Status flush_index();

@@ -47,6 +47,16 @@ Status StoreSet::open_stores() {
   return first;
 }
 
+Status StoreSet::delete_all_data() {
+  KeyedStore* in_order[4] = {&articles_->keyed(), &discounts_->keyed(), &texts_->keyed(),
+                             &groups_->keyed()};
+  for (KeyedStore* store : in_order) {
+    Status s = store->make_empty();
+    if (!s.ok()) return s;
+  }
+  return {};
+}
+
 Status StoreSet::damage() const {
   Status first;
   keep_first(first, articles_->keyed().damage());

@@ -48,6 +48,12 @@ class StoreSet {
   // gives a failing Status naming the file; the other stores are still opened. A damaged
   // index is no failure: it is loaded as far as it is whole and reported by damage().
   Status open_stores();
+  // Deletes all data: the four stores are made empty in the order articles, discount
+  // groups, texts, product groups, each as open_stores creates a missing one (index FF FF
+  // FF FF, data file empty), and their copies in memory with them. The article store keeps
+  // its mode. Stops at the first store that fails and returns why (ok otherwise); the
+  // stores before it are empty, the ones after it untouched.
+  Status delete_all_data();
   // The first damage found while loading the indexes (ok when none).
   Status damage() const;
 

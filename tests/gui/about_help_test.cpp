@@ -87,7 +87,7 @@ void AboutHelpTest::f1ShowsTheGermanHelpPage() {
 
 void AboutHelpTest::commandsOfWorkInProgressSaySo_data() {
   QTest::addColumn<int>("command");
-  for (int id : {200, 201, 202, 203, 204, 2017, 2073, 2075, 1043, 2027, 2028, 2029}) {
+  for (int id : {2017, 2073, 1043, 2027, 2028, 2029}) {
     QTest::newRow(QByteArray::number(id)) << id;
   }
 }

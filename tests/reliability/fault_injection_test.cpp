@@ -141,14 +141,28 @@ TEST(FaultInjection, HandEditsKeepTheOldOrTheNewState) {
 TEST(FaultInjection, ExportTellsTheUserAndFails) {
   TempDir origin;
   make_store(origin.path());
+  std::string whole;  // the file of an export that gets through
+  {
+    StoreSet stores(posix_env(), origin.path());
+    ASSERT_TRUE(stores.open_stores().ok());
+    RecordingHost host;
+    ArticleRecord all;
+    all.set_text(article_field::number, "#KORDALIN");
+    TempDir out;
+    ASSERT_TRUE(
+        export_selection(stores, all, PriceSettings{}, out.file("x.txt"), host).failure.ok());
+    whole = out.read("x.txt");
+  }
   for (const Mode& mode : kModes) {
     SCOPED_TRACE(mode.name);
+    const bool reads = mode.side == FaultEnv::Side::reads;
     fault_loop(
         "export", mode, origin.path(),
         [](StoreSet& stores, TempDir& dir) {
           RecordingHost host;
           ArticleRecord all;
           all.set_text(article_field::number, "#KORDALIN");
+          dir.write("x.txt", "vorher");
           ExportResult r = export_selection(stores, all, PriceSettings{}, dir.file("x.txt"), host);
           if (!r.failure.ok()) {
             EXPECT_EQ(host.messages.size(), 1u);
@@ -157,7 +171,39 @@ TEST(FaultInjection, ExportTellsTheUserAndFails) {
           }
           return r.failure.ok() && r.unreadable == 0;
         },
-        [](bool ok, TempDir&) { EXPECT_FALSE(ok); });
+        [&](bool ok, TempDir& dir) {
+          EXPECT_FALSE(ok);
+          // No half file: the file that was there stays, or the whole export took its place
+          // and only making that durable failed; nothing is left beside it. (An article that
+          // could not be read is left out of a whole file, and counted.)
+          if (!reads) {
+            const std::string now = dir.read("x.txt");
+            EXPECT_TRUE(now == "vorher" || now == whole) << now.substr(0, 80);
+          }
+          EXPECT_FALSE(dir.exists("x.txt.tmp"));
+        });
+  }
+}
+
+TEST(FaultInjection, DeletingAllDataLeavesEveryStoreWholeOrEmpty) {
+  TempDir origin;
+  make_store(origin.path());
+  const Content before = test::store_content(origin.path());
+  for (const Mode& mode : kModes) {
+    SCOPED_TRACE(mode.name);
+    fault_loop(
+        "deleting all data", mode, origin.path(),
+        [](StoreSet& stores, TempDir&) { return stores.delete_all_data().ok(); },
+        [&](bool ok, TempDir& dir) {
+          EXPECT_FALSE(ok);
+          const Content now = test::store_content(dir.path());
+          EXPECT_TRUE(now == before || now.empty());
+          StoreSet stores(posix_env(), dir.path());
+          ASSERT_TRUE(stores.open_stores().ok());
+          EXPECT_TRUE(stores.damage().ok());
+          RecordingHost host;
+          EXPECT_EQ(test_stores(stores, host).problems, 0);
+        });
   }
 }
 

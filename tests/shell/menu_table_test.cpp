@@ -31,6 +31,9 @@ TEST(MenuTable, PopupsHoldTheItemsInOrder) {
       "2073 Suchen...\tF5 | 204 Alle Datens\u00e4tze &l\u00f6schen... | - | "
       "2027 Artikel &\u00e4ndern... | 2029 &Neuer Artikel... | 2028 Artikel ent&fernen... |",
       "&Einstellungen: 2074 &Kupferzuschlag... | 2077 &W\u00e4hrung... |",
+      // The maintenance and the index listing (command 0), which no key reaches.
+      "E&xtras: 2069 Dateien &testen | 2070 &Artikel reorganisieren... | "
+      "2071 T&exte reorganisieren... | - | 0 &Indexlisten schreiben |",
       "&Hilfe: 2066 &Online-Hilfe\tF1 | - | 100 \u00dcber &Varnel |",
   };
   std::vector<std::string> actual;

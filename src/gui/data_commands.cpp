@@ -1,0 +1,90 @@
+#include "gui/data_commands.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+
+#include "browse/export.h"
+#include "gui/print_dialog.h"
+#include "maintenance/reorganise.h"
+#include "maintenance/store_test.h"
+#include "platform/messages.h"
+#include "shell/commands.h"
+#include "shell/index_listing.h"
+
+namespace dn::gui {
+
+bool delete_all_data(Session& session, QtHost& host) {
+  if (!host.ask_yes_no(kCaption,
+                       "Wollen Sie wirklich alle\nmomentan eingelesenen Daten l\u00f6schen?",
+                       Icon::question, false)) {
+    return false;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const Status s = session.stores().delete_all_data();
+  QApplication::restoreOverrideCursor();
+  if (!s.ok()) {
+    host.show_message(
+        kCaption,
+        "Die Daten konnten nicht vollst\u00e4ndig gel\u00f6scht werden. " + describe_failure(s),
+        Icon::warning);
+  }
+  return true;
+}
+
+void export_selection_to(Session& session, QtHost& host, QWidget* owner,
+                         const ArticleRecord& criteria, const QString& path) {
+  ExportResult result;
+  {
+    PrintDialogScope progress(host, owner);
+    result = export_selection(session.stores(), criteria, session.prices,
+                              QFile::encodeName(path).toStdString(), host);
+  }
+  if (result.unreadable > 0) {
+    host.show_message(kCaption, unreadable_articles_text(result.unreadable), Icon::warning);
+  }
+}
+
+void run_maintenance(int command, Session& session, QtHost& host, QWidget* owner) {
+  PrintDialogScope progress(host, owner);
+  StoreSet& stores = session.stores();
+  switch (command) {
+    case command::test_stores:
+      test_stores(stores, host);
+      break;
+    case command::reorganise_articles:
+      reorganise_articles(stores, host);
+      break;
+    case command::reorganise_texts:
+      reorganise_texts(stores, host);
+      break;
+    default:
+      break;
+  }
+}
+
+void write_index_listings_of(Session& session, QtHost& host, QWidget* owner) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const Status s =
+      write_index_listings(session.stores(), session.data_dir(), [owner](const std::string& text) {
+        QMessageBox box(QMessageBox::NoIcon, kDisorderCaption, QString::fromStdString(text),
+                        QMessageBox::Ok | QMessageBox::Cancel, owner);
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const bool go_on = box.exec() == QMessageBox::Ok;
+        QApplication::restoreOverrideCursor();
+        return go_on;
+      });
+  QApplication::restoreOverrideCursor();
+  if (!s.ok()) {
+    host.show_message(kCaption,
+                      "Die Indexlisten konnten nicht geschrieben werden. " + describe_failure(s),
+                      Icon::warning);
+    return;
+  }
+  host.show_message(kCaption,
+                    format_text("Die Indexlisten %s und %s stehen im Datenverzeichnis.",
+                                kTextListingName, kArticleListingName),
+                    Icon::information);
+}
+
+}  // namespace dn::gui

@@ -26,11 +26,12 @@ std::string base_name(const std::string& path) {
 }
 
 // Records "sync NAME" for every file sync and "rename FROM TO" for every rename, in order;
-// the sync of one file can be made to fail.
+// the sync of one file, or of the directory, can be made to fail.
 class DurabilityLog final : public EnvWrapper {
  public:
   DurabilityLog() : EnvWrapper(posix_env()) {}
   std::string failing_sync;  // the file whose sync fails with EIO
+  bool failing_dir_sync = false;
 
   Status open_file(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override {
     Status s = EnvWrapper::open_file(path, mode, out);
@@ -40,6 +41,10 @@ class DurabilityLog final : public EnvWrapper {
   Status rename_file(const std::string& from, const std::string& to) override {
     note("rename " + base_name(from) + " " + base_name(to));
     return EnvWrapper::rename_file(from, to);
+  }
+  Status sync_dir(const std::string& dir) override {
+    if (failing_dir_sync) return Status::error(ErrorKind::io, dir, EIO, Operation::sync);
+    return EnvWrapper::sync_dir(dir);
   }
   std::vector<std::string> calls() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -57,7 +62,8 @@ class DurabilityLog final : public EnvWrapper {
     Status sync() override {
       const std::string name = base_name(path());
       log_.note("sync " + name);
-      if (name == log_.failing_sync) return Status::error(ErrorKind::io, path(), EIO, "sync");
+      if (name == log_.failing_sync)
+        return Status::error(ErrorKind::io, path(), EIO, Operation::sync);
       return FileWrapper::sync();
     }
 
@@ -171,6 +177,37 @@ TEST(Durability, ADataFileThatCannotBeMadeDurableEndsTheImportAndKeepsTheIndexes
   EXPECT_EQ(host.messages[0].text, "Fehler beim Zugriff auf " + dir.file("TEXT.DAT") +
                                        ": Ein-/Ausgabefehler des Datentr\u00e4gers.");
   EXPECT_EQ(dir.read("TEXT.IDX"), text_index);
+  EXPECT_EQ(dir.read("ARTIKEL.IDX"), article_index);
+}
+
+}  // namespace
+}  // namespace dn
+
+namespace dn {
+namespace {
+
+// The directory cannot be synced after TEXT.IDX was renamed into place: the import says so
+// and ends with result code 2; the article index, written after it, stays as it was.
+TEST(Durability, ADirectoryThatCannotBeSyncedAfterARenameEndsTheImport) {
+  TempDir dir;
+  dir.write("DATANORM.001", kArticles);
+  DurabilityLog env;
+  StoreSet stores(env, dir.path());
+  ASSERT_TRUE(stores.open_stores().ok());
+  const std::string article_index = dir.read("ARTIKEL.IDX");
+  env.failing_dir_sync = true;
+  RecordingHost host;
+  ImportState state;
+  std::int16_t currency = 1;
+  ArticleImportOptions options;
+  options.interactive = true;
+  const Status s =
+      import_articles(stores, host, state, currency, dir.file("DATANORM.001"), options);
+  EXPECT_EQ(s.operation(), Operation::sync);
+  EXPECT_EQ(state.result_code, kResultNotRead);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "Fehler beim Zugriff auf " + dir.path() +
+                                       ": Ein-/Ausgabefehler des Datentr\u00e4gers.");
   EXPECT_EQ(dir.read("ARTIKEL.IDX"), article_index);
 }
 

@@ -188,3 +188,26 @@ TEST(KeyedStore, AFailedWriteBehindIsReportedAndNoIndexNamesItsRecords) {
 
 }  // namespace
 }  // namespace dn
+
+namespace dn {
+namespace {
+
+// A record longer than the read's own buffer is refused with a reason, not without one.
+TEST(KeyedStore, AReadOfARecordTooLongToTakeSaysWhy) {
+  test::TempDir dir;
+  dir.write(kDiscountIndex, test::le32(0) + std::string("R1\0\0\0\0", 6) + test::le32(0));
+  dir.write(kDiscountData, std::string(1000, 'r'));
+  KeyedStore store(
+      posix_env(), dir.path(),
+      StoreLayout{kDiscountIndex, kDiscountData, kDiscountEntrySize, kDiscountKeySize, false});
+  ASSERT_TRUE(store.create_or_open().ok());
+  char buf[600];
+  char entry[kDiscountEntrySize];
+  Status error;
+  EXPECT_FALSE(store.read_entry_record(0, buf, sizeof buf, entry, &error));
+  EXPECT_EQ(error.kind(), ErrorKind::bad_input);
+  EXPECT_TRUE(store.read_entry_record(0, buf, 512, entry, &error));
+}
+
+}  // namespace
+}  // namespace dn

@@ -81,50 +81,48 @@ constexpr const char* kArticles =
     "T;N;77;1;;Textbaustein;\r\n";
 
 TEST(Durability, EachDataFileIsSyncedOnceBeforeTheIndexThatNamesItsRecords) {
+  using Op = Status (*)(StoreSet&, Host&, ImportState&, const TempDir&);
   struct Run {
     const char* name;
     std::vector<std::pair<const char*, const char*>> pairs;  // data file, the index naming it
-    void (*run)(StoreSet&, const TempDir&);
+    bool interactive;  // from the dialog: the discount groups replace the stored ones
+    Op run;
   } runs[] = {
       {"article import of a numbered set",
        {{"TEXT.DAT", "TEXT.IDX"}, {"ARTIKEL.DAT", "ARTIKEL.IDX"}},
-       [](StoreSet& stores, const TempDir& dir) {
-         NullHost host;
-         ImportState state;
+       false,
+       [](StoreSet& s, Host& h, ImportState& st, const TempDir& d) {
          std::int16_t currency = 1;
-         ASSERT_TRUE(import_articles(stores, host, state, currency, dir.file("DATANORM"), {}).ok());
+         return import_articles(s, h, st, currency, d.file("DATANORM"), {});
        }},
       {"product-group import",
        {{"WARENGR.DAT", "WARENGR.IDX"}},
-       [](StoreSet& stores, const TempDir& dir) {
-         NullHost host;
-         ImportState state;
-         ASSERT_TRUE(import_product_groups(stores, host, state, dir.file("DATANORM.WRG")).ok());
+       false,
+       [](StoreSet& s, Host& h, ImportState& st, const TempDir& d) {
+         return import_product_groups(s, h, st, d.file("DATANORM.WRG"));
        }},
       {"discount-group import, unattended",
        {{"RABATT.DAT", "RABATT.IDX"}},
-       [](StoreSet& stores, const TempDir& dir) {
-         NullHost host;
-         ImportState state;
-         ASSERT_TRUE(import_discount_groups(stores, host, state, dir.file("DATANORM.RAB")).ok());
+       false,
+       [](StoreSet& s, Host& h, ImportState& st, const TempDir& d) {
+         return import_discount_groups(s, h, st, d.file("DATANORM.RAB"));
        }},
       // From the dialog the groups go to the copy that replaces the store.
       {"discount-group import from the dialog",
        {{"A.DAT", "A.IDX"}},
-       [](StoreSet& stores, const TempDir& dir) {
-         RecordingHost host;
-         ImportState state;
-         ASSERT_TRUE(import_discount_groups(stores, host, state, dir.file("DATANORM.RAB")).ok());
+       true,
+       [](StoreSet& s, Host& h, ImportState& st, const TempDir& d) {
+         return import_discount_groups(s, h, st, d.file("DATANORM.RAB"));
        }},
       {"new article by hand",
        {{"ARTIKEL.DAT", "ARTIKEL.IDX"}},
-       [](StoreSet& stores, const TempDir&) {
-         ArticleStore& articles = stores.articles();
-         articles.set_article_index_in_memory(false);
+       true,
+       [](StoreSet& s, Host&, ImportState&, const TempDir&) {
+         s.articles().set_article_index_in_memory(false);
          ArticleRecord r;
          r.set_text(article_field::number, "300");
          std::int32_t pos = 0;
-         ASSERT_TRUE(articles.article_write(r, &pos, true).ok());
+         return s.articles().article_write(r, &pos, true);
        }},
   };
   for (const Run& run : runs) {
@@ -138,7 +136,10 @@ TEST(Durability, EachDataFileIsSyncedOnceBeforeTheIndexThatNamesItsRecords) {
     {
       StoreSet stores(env, dir.path());
       ASSERT_TRUE(stores.open_stores().ok());
-      run.run(stores, dir);
+      RecordingHost host;
+      host.is_interactive = run.interactive;
+      ImportState state;
+      ASSERT_TRUE(run.run(stores, host, state, dir).ok());
     }
     const std::vector<std::string> calls = env.calls();
     for (const auto& [data, index] : run.pairs) {
@@ -153,62 +154,41 @@ TEST(Durability, EachDataFileIsSyncedOnceBeforeTheIndexThatNamesItsRecords) {
   }
 }
 
-// TEXT.DAT cannot be made durable: the import ends with result code 2 and says why, and
-// no index file changes.
-TEST(Durability, ADataFileThatCannotBeMadeDurableEndsTheImportAndKeepsTheIndexes) {
-  TempDir dir;
-  dir.write("DATANORM.001", kArticles);
-  DurabilityLog env;
-  env.failing_sync = "TEXT.DAT";
-  StoreSet stores(env, dir.path());
-  ASSERT_TRUE(stores.open_stores().ok());
-  const std::string text_index = dir.read("TEXT.IDX");
-  const std::string article_index = dir.read("ARTIKEL.IDX");
-  RecordingHost host;
-  ImportState state;
-  std::int16_t currency = 1;
-  ArticleImportOptions options;
-  options.interactive = true;
-  const Status s =
-      import_articles(stores, host, state, currency, dir.file("DATANORM.001"), options);
-  EXPECT_EQ(s.kind(), ErrorKind::io);
-  EXPECT_EQ(state.result_code, kResultNotRead);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, "Fehler beim Zugriff auf " + dir.file("TEXT.DAT") +
-                                       ": Ein-/Ausgabefehler des Datentr\u00e4gers.");
-  EXPECT_EQ(dir.read("TEXT.IDX"), text_index);
-  EXPECT_EQ(dir.read("ARTIKEL.IDX"), article_index);
-}
-
-}  // namespace
-}  // namespace dn
-
-namespace dn {
-namespace {
-
-// The directory cannot be synced after TEXT.IDX was renamed into place: the import says so
-// and ends with result code 2; the article index, written after it, stays as it was.
-TEST(Durability, ADirectoryThatCannotBeSyncedAfterARenameEndsTheImport) {
-  TempDir dir;
-  dir.write("DATANORM.001", kArticles);
-  DurabilityLog env;
-  StoreSet stores(env, dir.path());
-  ASSERT_TRUE(stores.open_stores().ok());
-  const std::string article_index = dir.read("ARTIKEL.IDX");
-  env.failing_dir_sync = true;
-  RecordingHost host;
-  ImportState state;
-  std::int16_t currency = 1;
-  ArticleImportOptions options;
-  options.interactive = true;
-  const Status s =
-      import_articles(stores, host, state, currency, dir.file("DATANORM.001"), options);
-  EXPECT_EQ(s.operation(), Operation::sync);
-  EXPECT_EQ(state.result_code, kResultNotRead);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, "Fehler beim Zugriff auf " + dir.path() +
-                                       ": Ein-/Ausgabefehler des Datentr\u00e4gers.");
-  EXPECT_EQ(dir.read("ARTIKEL.IDX"), article_index);
+// A sync that fails: of TEXT.DAT before TEXT.IDX is written, or of the directory once
+// TEXT.IDX was renamed into place. The import ends with result code 2 and says why; the
+// article index, written after the text index, stays as it was, and so does TEXT.IDX when
+// its data could not be made durable.
+TEST(Durability, ASyncThatFailsEndsTheImport) {
+  for (const bool directory : {false, true}) {
+    SCOPED_TRACE(directory ? "directory" : "TEXT.DAT");
+    TempDir dir;
+    dir.write("DATANORM.001", kArticles);
+    DurabilityLog env;
+    StoreSet stores(env, dir.path());
+    ASSERT_TRUE(stores.open_stores().ok());
+    const std::string text_index = dir.read("TEXT.IDX");
+    const std::string article_index = dir.read("ARTIKEL.IDX");
+    if (directory) {
+      env.failing_dir_sync = true;
+    } else {
+      env.failing_sync = "TEXT.DAT";
+    }
+    RecordingHost host;
+    ImportState state;
+    std::int16_t currency = 1;
+    ArticleImportOptions options;
+    options.interactive = true;
+    const Status s =
+        import_articles(stores, host, state, currency, dir.file("DATANORM.001"), options);
+    EXPECT_EQ(s.operation(), Operation::sync);
+    EXPECT_EQ(state.result_code, kResultNotRead);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Fehler beim Zugriff auf " +
+                                         (directory ? dir.path() : dir.file("TEXT.DAT")) +
+                                         ": Ein-/Ausgabefehler des Datentr\u00e4gers.");
+    EXPECT_EQ(dir.read("TEXT.IDX") == text_index, !directory);
+    EXPECT_EQ(dir.read("ARTIKEL.IDX"), article_index);
+  }
 }
 
 }  // namespace

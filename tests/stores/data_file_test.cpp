@@ -176,41 +176,13 @@ TEST(DataFile, ReadsPastTheEndAndWritesToAReadOnlyFileFail) {
   EXPECT_EQ(missing.read(0, buf, 1).kind(), ErrorKind::not_found);
 }
 
-// A data file that runs full behind some offset, in an Env that lets it be written behind.
-class FullDiskBehind final : public EnvWrapper {
- public:
-  explicit FullDiskBehind(std::int64_t limit) : EnvWrapper(posix_env()), limit_(limit) {}
-  bool concurrent_calls() const override { return true; }
-  Status open_file(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override {
-    Status s = EnvWrapper::open_file(path, mode, out);
-    if (s.ok()) *out = std::make_unique<LimitedFile>(std::move(*out), limit_);
-    return s;
-  }
-
- private:
-  class LimitedFile final : public FileWrapper {
-   public:
-    LimitedFile(std::unique_ptr<File> f, std::int64_t limit)
-        : FileWrapper(std::move(f)), limit_(limit) {}
-    Status write_at(std::int64_t offset, const void* buf, std::size_t n) override {
-      if (offset + static_cast<std::int64_t>(n) > limit_)
-        return Status::error(ErrorKind::no_space, path(), ENOSPC, "write");
-      return FileWrapper::write_at(offset, buf, n);
-    }
-
-   private:
-    std::int64_t limit_;
-  };
-  std::int64_t limit_;
-};
-
 // A block that fails on the thread is reported by the next use that waits for it, and what
 // was appended from that block on is given up: the file ends where the disk stopped it, and
 // the bytes written in place before the failure are kept.
 TEST(DataFile, AFailedBlockGivesUpWhatWasAppendedFromItOn) {
   TempDir dir;
   dir.write("X.DAT", std::string(1000, 'o'));
-  FullDiskBehind env(50000);
+  test::FullDiskBehind env(50000);
   DataFile data(env, dir.file("X.DAT"));
   data.set_block_size(16384);
   data.begin_bulk();

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "stores/records.h"
+#include "support/fault_env.h"
 #include "support/same_bytes.h"
 #include "support/temp_dir.h"
 
@@ -131,40 +132,11 @@ TEST(KeyedStore, AWriteBackLeavesWhatTheLastOneWroteBehindTheEntries) {
             test::le32(1) + entry('a', 156) + entry('b', 0) + entry('d', 104));
 }
 
-// A data file that runs full behind some offset, in an Env that lets it be written behind.
-class FullDiskBehind final : public EnvWrapper {
- public:
-  explicit FullDiskBehind(std::int64_t limit) : EnvWrapper(posix_env()), limit_(limit) {}
-  bool concurrent_calls() const override { return true; }
-  Status open_file(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override {
-    Status s = EnvWrapper::open_file(path, mode, out);
-    if (s.ok() && path.ends_with(kArticleData))
-      *out = std::make_unique<LimitedFile>(std::move(*out), limit_);
-    return s;
-  }
-
- private:
-  class LimitedFile final : public FileWrapper {
-   public:
-    LimitedFile(std::unique_ptr<File> f, std::int64_t limit)
-        : FileWrapper(std::move(f)), limit_(limit) {}
-    Status write_at(std::int64_t offset, const void* buf, std::size_t n) override {
-      if (offset + static_cast<std::int64_t>(n) > limit_)
-        return Status::error(ErrorKind::no_space, path(), ENOSPC, Operation::write);
-      return FileWrapper::write_at(offset, buf, n);
-    }
-
-   private:
-    std::int64_t limit_;
-  };
-  std::int64_t limit_;
-};
-
 // A block that fails while written behind fails the store's next use of the data file and
 // leaves the index file alone: nothing names the records that were lost.
 TEST(KeyedStore, AFailedWriteBehindIsReportedAndNoIndexNamesItsRecords) {
   test::TempDir dir;
-  FullDiskBehind env(12 << 20);
+  test::FullDiskBehind env(12 << 20, kArticleData);
   KeyedStore store(
       env, dir.path(),
       StoreLayout{kArticleIndex, kArticleData, kArticleEntrySize, kArticleKeySize, false});

@@ -11,6 +11,10 @@
 //
 // NoThreadEnv allows concurrent calls but cannot start a thread: every threaded path is
 // tried and must fall back to doing its work itself.
+//
+// FullDiskBehind lets files (those whose name ends as given, or all) run full at a byte
+// offset: a write that would reach past it fails with ENOSPC. It allows concurrent calls, so
+// data files write their blocks behind and the failure comes on their thread.
 #pragma once
 
 #include <cerrno>
@@ -150,6 +154,36 @@ class NoThreadEnv final : public EnvWrapper {
   Status start_thread(std::function<void()>, std::thread*) override {
     return Status::error(ErrorKind::io, std::string(), EAGAIN, "start thread");
   }
+};
+
+class FullDiskBehind final : public EnvWrapper {
+ public:
+  explicit FullDiskBehind(std::int64_t limit, std::string file_suffix = {})
+      : EnvWrapper(posix_env()), limit_(limit), suffix_(std::move(file_suffix)) {}
+  bool concurrent_calls() const override { return true; }
+  Status open_file(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override {
+    Status s = EnvWrapper::open_file(path, mode, out);
+    if (s.ok() && path.ends_with(suffix_))
+      *out = std::make_unique<LimitedFile>(std::move(*out), limit_);
+    return s;
+  }
+
+ private:
+  class LimitedFile final : public FileWrapper {
+   public:
+    LimitedFile(std::unique_ptr<File> f, std::int64_t limit)
+        : FileWrapper(std::move(f)), limit_(limit) {}
+    Status write_at(std::int64_t offset, const void* buf, std::size_t n) override {
+      if (offset + static_cast<std::int64_t>(n) > limit_)
+        return Status::error(ErrorKind::no_space, path(), ENOSPC, Operation::write);
+      return FileWrapper::write_at(offset, buf, n);
+    }
+
+   private:
+    std::int64_t limit_;
+  };
+  std::int64_t limit_;
+  std::string suffix_;
 };
 
 }  // namespace dn::test

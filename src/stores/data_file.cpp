@@ -47,6 +47,27 @@ Status DataFile::length(std::int64_t* out) {
   return {};
 }
 
+inline bool DataFile::from_window(std::int64_t offset, void* buf, std::size_t n) {
+  const std::int64_t end = offset + static_cast<std::int64_t>(n);
+  if (window_start_ < 0 || offset < window_start_ || !overwrites_.empty() ||
+      end > window_start_ + static_cast<std::int64_t>(window_.size()))
+    return false;
+  std::memcpy(buf, window_.data() + (offset - window_start_), n);
+  last_read_end_ = end;
+  return true;
+}
+
+Status DataFile::read_some(std::int64_t offset, void* buf, std::size_t n, std::size_t* got) {
+  if (!from_window(offset, buf, n)) return read_some_outside(offset, buf, n, got);
+  *got = n;
+  return {};
+}
+
+Status DataFile::read(std::int64_t offset, void* buf, std::size_t n) {
+  if (!from_window(offset, buf, n)) return read_outside(offset, buf, n);
+  return {};
+}
+
 Status DataFile::read_some_outside(std::int64_t offset, void* buf, std::size_t n,
                                    std::size_t* got) {
   Status s = open();

@@ -36,7 +36,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -66,16 +65,9 @@ class DataFile {
   Status length(std::int64_t* out);
 
   // Reads up to n bytes at offset; *got is short only at the end of the file.
-  Status read_some(std::int64_t offset, void* buf, std::size_t n, std::size_t* got) {
-    if (!from_window(offset, buf, n)) return read_some_outside(offset, buf, n, got);
-    *got = n;
-    return {};
-  }
+  Status read_some(std::int64_t offset, void* buf, std::size_t n, std::size_t* got);
   // Reads exactly n bytes: damaged when the file ends before.
-  Status read(std::int64_t offset, void* buf, std::size_t n) {
-    if (!from_window(offset, buf, n)) return read_outside(offset, buf, n);
-    return {};
-  }
+  Status read(std::int64_t offset, void* buf, std::size_t n);
   // Writes n bytes at offset (at or before the end; behind it the gap is zero bytes).
   Status write(std::int64_t offset, const void* buf, std::size_t n);
 
@@ -105,17 +97,10 @@ class DataFile {
     std::size_t at;  // where its bytes start in overwrite_bytes_
   };
 
-  // The read of a walk, made here so that it costs little more than the copy: true when the
-  // window holds the n bytes at offset and no collected in-place write covers any of them.
-  bool from_window(std::int64_t offset, void* buf, std::size_t n) {
-    const std::int64_t end = offset + static_cast<std::int64_t>(n);
-    if (window_start_ < 0 || offset < window_start_ || !overwrites_.empty() ||
-        end > window_start_ + static_cast<std::int64_t>(window_.size()))
-      return false;
-    std::memcpy(buf, window_.data() + (offset - window_start_), n);
-    last_read_end_ = end;
-    return true;
-  }
+  // The read of a walk, made first so that it costs little more than the copy: true when
+  // the window holds the n bytes at offset and no collected in-place write covers any of
+  // them.
+  bool from_window(std::int64_t offset, void* buf, std::size_t n);
   Status read_some_outside(std::int64_t offset, void* buf, std::size_t n, std::size_t* got);
   Status read_outside(std::int64_t offset, void* buf, std::size_t n);
   Status write_through(std::int64_t offset, const void* buf, std::size_t n);

@@ -23,8 +23,14 @@ bool read_record(KeyedStore& index, std::int32_t position, ArticleRecord* record
   Status s =
       index.read_data(index.entry_offset(position), record->bytes.data(), kArticleRecordSize);
   if (s.ok()) return true;
-  if (result->unreadable++ == 0) result->first_unreadable = s;
+  count_unreadable(result, s);
   return false;
+}
+
+void count_unreadable(WalkResult* result, const Status& why, std::int64_t count) {
+  if (count <= 0) return;
+  if (result->unreadable == 0) result->first_unreadable = why;
+  result->unreadable += count;
 }
 
 }  // namespace dn::walk_detail

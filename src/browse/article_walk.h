@@ -11,12 +11,16 @@
 //      end of ARTIKEL.DAT, a short read, an I/O error) is counted in `unreadable`, the first
 //      such failure kept, and the walk goes on with the next position;
 //   4. the filter's record test on the bare record;
-//   5. the lookups of the plan's level (ArticleStore::look_up), for the passing articles only;
+//   5. the lookups of the plan's level (ArticleStore::look_up), for the passing articles
+//      only; an article whose group or text cannot be read (an I/O error, a damaged text)
+//      is counted as unreadable like one whose record cannot, and not visited;
 //   6. the visit, which returns false to end the walk at that position.
 //
 // The walk runs inside a ScanScope: every store works on its in-memory index copy, and the
-// stores' modes are as before when it returns. Records are read through the article store's
-// read window, so an ascending walk costs a few large reads, not one per record.
+// stores' modes are as before when it returns. When the scope cannot bring an index up to
+// date, the walk visits nothing: every position of its range counts as unreadable, the
+// scope's failure first. Records are read through the article store's read window, so an
+// ascending walk costs a few large reads, not one per record.
 //
 // Threads: one thread; the stores are only read. The view passed to the visit is the walk's
 // own, valid during the call; copy it to keep it.
@@ -102,6 +106,8 @@ Range range(const WalkPlan& plan, std::int32_t last);
 // be read.
 bool read_record(KeyedStore& index, std::int32_t position, ArticleRecord* record,
                  WalkResult* result);
+// Counts `count` articles that could not be read, for the reason `why`.
+void count_unreadable(WalkResult* result, const Status& why, std::int64_t count = 1);
 }  // namespace walk_detail
 
 // The walk described at the top of this file.
@@ -113,6 +119,10 @@ WalkResult walk_articles(StoreSet& stores, const Filter& filter, const WalkPlan&
   ArticleStore& articles = stores.articles();
   KeyedStore& index = articles.keyed();
   const walk_detail::Range range = walk_detail::range(plan, index.last());
+  if (!scope.status().ok()) {
+    walk_detail::count_unreadable(&result, scope.status(), range.count);
+    return result;
+  }
   ArticleView view;
   std::int32_t i = range.first;
   for (std::int64_t done = 0; done < range.count; ++done, i += range.step) {
@@ -123,7 +133,10 @@ WalkResult walk_articles(StoreSet& stores, const Filter& filter, const WalkPlan&
     if (!filter.key_matches(index.entry(i))) continue;
     if (!walk_detail::read_record(index, i, &view.record, &result)) continue;
     if (!filter.record_matches(view.record)) continue;
-    articles.look_up(&view, plan.level);
+    if (Status looked = articles.look_up(&view, plan.level); !looked.ok()) {
+      walk_detail::count_unreadable(&result, looked);
+      continue;
+    }
     if (!visit(i, view)) {
       result.stopped_at = i;
       break;

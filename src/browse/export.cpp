@@ -93,8 +93,10 @@ ExportResult export_selection(StoreSet& stores, const ArticleRecord& criteria,
   file.reset();
   s = env.rename_file(temporary, path);
   if (!s.ok()) return failed(s);
+  // The file is in place; that it stays there after a power cut is a failure to report too.
   const std::size_t slash = path.find_last_of('/');
-  (void)env.sync_dir(slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
+  s = env.sync_dir(slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
+  if (!s.ok()) return failed(s);
   return result;
 }
 

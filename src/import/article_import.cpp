@@ -114,7 +114,8 @@ class ArticleHandler final : public RecordHandler {
       }
     }
     take_article_fields(f);
-    Status s = write_article(article_, &pos, insert);
+    Status s = discounts_.failure();
+    if (s.ok()) s = write_article(article_, &pos, insert);
     if (!s.ok()) return s;
     buffered_ = true;
     buffered_position_ = pos;

@@ -20,8 +20,12 @@ class DiscountGroups {
   // The store must outlive this and must not change while it is used.
   explicit DiscountGroups(DiscountStore& store) : store_(store) {}
 
-  // DiscountStore::find_group, answered from memory after the first time.
+  // DiscountStore::find_group, answered from memory after the first time. A group that
+  // cannot be read (an I/O error, damage) counts as not found, is not remembered, and its
+  // failure is kept in failure(): the import must not go on as if the group were unknown.
   bool find(std::string_view group, DiscountRecord* out);
+  // The first lookup that failed (ok when none).
+  const Status& failure() const { return failure_; }
 
  private:
   // More names than any real delivery has start the memory afresh, so hostile input cannot
@@ -34,6 +38,7 @@ class DiscountGroups {
   };
 
   DiscountStore& store_;
+  Status failure_;
   std::unordered_map<std::string, std::optional<DiscountRecord>, Hash, std::equal_to<>> known_;
 };
 

@@ -105,14 +105,10 @@ class ReplacingCopy {
   // Writes the copy, makes it durable and swaps it in for RABATT.DAT/RABATT.IDX; the
   // discount store then shows it.
   Status put_in_place(KeyedStore& discounts) {
+    // Writing the copy's index makes its data file durable first (keyed_store.h).
     Status s = copy_.end_bulk();
     if (s.ok()) s = copy_.flush_index();
     if (s.ok()) s = copy_.close_files();
-    if (s.ok()) {
-      std::unique_ptr<File> data;
-      s = env_.open_file(dir_ + kCopyData, OpenMode::change, &data);
-      if (s.ok()) s = data->sync();
-    }
     if (!s.ok()) return s;
     s = discounts.close_files();
     if (s.ok()) s = swap_in_copy(env_, dir_, kDiscountData, kDiscountIndex);

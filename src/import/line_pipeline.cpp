@@ -38,7 +38,8 @@ void LinePipeline::Batch::clear() {
   status = Status();
 }
 
-LinePipeline::LinePipeline(File& file, LineRules rules, LineReporter* reporter, std::int64_t size)
+LinePipeline::LinePipeline(Env& env, File& file, LineRules rules, LineReporter* reporter,
+                           std::int64_t size)
     : reporter_(reporter), collector_(std::make_unique<IssueCollector>()) {
   // Both forms of every line of a small file fit one batch of twice its size, and its
   // reader needs no block larger than the file.
@@ -48,7 +49,9 @@ LinePipeline::LinePipeline(File& file, LineRules rules, LineReporter* reporter, 
   lines_ =
       std::make_unique<LineReader>(file, rules, reporter_ != nullptr ? collector_.get() : nullptr,
                                    small ? length + 1 : LineReader::kBlockSize);
-  if (!small) reader_ = std::thread([this] { read_ahead(); });
+  // When no thread can be started the file is read here, batch by batch, as a small one is:
+  // next() sees that no reading thread runs.
+  if (!small) (void)env.start_thread([this] { read_ahead(); }, &reader_);
 }
 
 void LinePipeline::read_ahead() {
@@ -67,6 +70,7 @@ LinePipeline::~LinePipeline() {
 
 std::unique_ptr<LinePipeline::Batch> LinePipeline::take_free() {
   std::unique_lock<std::mutex> lock(mutex_);
+  if (stopping_) return nullptr;
   if (free_.empty() && batches_ < kBatchCount) {
     // Batches are made as they are first needed, so a short file costs one.
     ++batches_;
@@ -97,6 +101,8 @@ bool LinePipeline::fill_batch() {
   bool more = true;
   std::string_view line;
   while (batch->used + 2 * kLineBufferSize <= batch_bytes_ && batch->entries.size() < kBatchLines) {
+    // Asked to stop: no further line, so no further block, is read.
+    if (stopping_.load(std::memory_order_relaxed)) return false;
     if (!lines_->next(&line)) {
       batch->last = true;
       batch->status = lines_->status();

@@ -7,13 +7,14 @@
 //
 // Memory is bounded: a few batches of about a megabyte each are in use at any time. A file
 // that fits one batch is read at once on the creating thread: a thread of its own would cost
-// more than it saves.
+// more than it saves. So is every file when no thread can be started (Env::start_thread).
 //
 // Threads: next() and the destructor belong to the thread that created the pipeline. The
 // File is read only by the reading thread while the pipeline lives; the reporter is called
 // only on the creating thread.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -44,11 +45,12 @@ struct PipelineLine {
 
 class LinePipeline {
  public:
-  // Starts reading `file` at once; `size` is its length as far as known (-1: unknown). file
-  // and reporter (may be null) must outlive the pipeline.
-  LinePipeline(File& file, LineRules rules, LineReporter* reporter = nullptr,
+  // Starts reading `file` at once, on a thread started through `env`; `size` is its length
+  // as far as known (-1: unknown). file and reporter (may be null) must outlive the pipeline.
+  LinePipeline(Env& env, File& file, LineRules rules, LineReporter* reporter = nullptr,
                std::int64_t size = -1);
-  // Stops the reading thread (it ends after the line it is at) and waits for it.
+  // Stops the reading thread and waits for it: it ends after the line it is at, so it reads
+  // at most the rest of the block that line is in.
   ~LinePipeline();
   LinePipeline(const LinePipeline&) = delete;
   LinePipeline& operator=(const LinePipeline&) = delete;
@@ -102,7 +104,8 @@ class LinePipeline {
   std::vector<std::unique_ptr<Batch>> free_;
   std::size_t batches_ = 0;      // made so far, at most a few
   std::size_t batch_bytes_ = 0;  // capacity of a batch's bytes (a line of both forms more)
-  bool stopping_ = false;
+  // Set under the mutex (for the waits), read without it at every line of the reading thread.
+  std::atomic<bool> stopping_{false};
 
   // Importing thread only.
   std::unique_ptr<Batch> current_;

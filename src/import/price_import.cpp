@@ -75,6 +75,8 @@ class PriceHandler final : public RecordHandler {
     } else if (price_kind == 2) {
       new_net_price(f, b, parse_int32(price));
     }
+    // A discount group that could not be read gives no price to write.
+    if (!discounts_.failure().ok()) return discounts_.failure();
     return articles_.article_write(work_, &pos, false);
   }
 

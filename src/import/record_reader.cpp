@@ -104,7 +104,7 @@ void RecordReader::read_file(const std::string& path, RecordHandler& handler) {
 
   {
     // The file is read and converted ahead on a thread of its own while the import works.
-    LinePipeline lines(*file, rules_.lines, reporter_, size);
+    LinePipeline lines(env_, *file, rules_.lines, reporter_, size);
     Percent percent(size);
     PipelineLine line;
     bool ended = false;  // the file ended early: no end-of-file work

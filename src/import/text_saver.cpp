@@ -86,11 +86,20 @@ Status TextSaver::save(const TextKey& key, const char* body, std::size_t length)
 }
 
 void TextSaver::hand_over() {
+  if (!worker_.joinable() &&
+      !texts_.keyed().env().start_thread([this] { work(); }, &worker_).ok()) {
+    // No thread to be had: this batch is stored here, and every later text at once.
+    behind_ = false;
+    Status s = store_batch(*filling_);
+    filling_.reset();
+    std::lock_guard<std::mutex> lock(mutex_);
+    keep_first(failure_, s);
+    return;
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(std::move(filling_));
   }
-  if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
   changed_.notify_all();
 }
 
@@ -100,6 +109,22 @@ Status TextSaver::finish() {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return queue_.empty() && !busy_; });
   return failure_;
+}
+
+Status TextSaver::store_batch(Batch& batch) {
+  Status s;
+  char* block = texts_.text_block();
+  for (const Job& job : batch.jobs) {
+    std::memcpy(block, batch.bytes.data() + job.at, job.length);
+    block[job.length] = '\0';
+    s = store_collected_text(texts_, job.key, job.length);
+    block[0] = '\0';
+    if (!s.ok()) break;  // nothing after a failure is stored
+    stored_count_.store(texts_.text_last() + 1L, std::memory_order_relaxed);
+  }
+  batch.bytes.clear();
+  batch.jobs.clear();
+  return s;
 }
 
 void TextSaver::work() {
@@ -116,18 +141,12 @@ void TextSaver::work() {
       failed = !failure_.ok();
     }
     Status s;
-    char* block = texts_.text_block();
-    for (const Job& job : batch->jobs) {
-      if (failed) break;  // nothing after a failure is stored
-      std::memcpy(block, batch->bytes.data() + job.at, job.length);
-      block[job.length] = '\0';
-      s = store_collected_text(texts_, job.key, job.length);
-      block[0] = '\0';
-      failed = !s.ok();
-      stored_count_.store(texts_.text_last() + 1L, std::memory_order_relaxed);
+    if (failed) {
+      batch->bytes.clear();  // nothing after a failure is stored
+      batch->jobs.clear();
+    } else {
+      s = store_batch(*batch);
     }
-    batch->bytes.clear();
-    batch->jobs.clear();
     {
       std::lock_guard<std::mutex> lock(mutex_);
       keep_first(failure_, s);

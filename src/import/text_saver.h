@@ -1,9 +1,9 @@
 // Stores the long texts, text blocks and insert texts an article import has collected.
 // Stored behind (where the Env allows it), the storing runs on a thread of its own, one text
 // behind the other in the order collected, while the import goes on with the articles;
-// otherwise each text is stored at once. The text store then belongs to that thread until
-// finish(); the number of texts stored so far, for the dialog's counter, comes from
-// text_count().
+// otherwise each text is stored at once, and so is every text from the moment a thread
+// could not be started. The text store then belongs to that thread until finish(); the
+// number of texts stored so far, for the dialog's counter, comes from text_count().
 //
 // What is stored, and in which order, is the same either way. A failure of a text stored
 // behind is returned by the next save() and by finish(); texts collected after it are not
@@ -39,7 +39,8 @@ Status text_store_failure(TextStore& texts);
 
 class TextSaver {
  public:
-  // behind: store on a thread of its own. texts must outlive the saver.
+  // behind: store on a thread of its own (started through the text store's Env). texts
+  // must outlive the saver.
   TextSaver(TextStore& texts, bool behind);
   // Stops the thread; texts not yet stored by then are dropped (finish() stores them).
   ~TextSaver();
@@ -69,9 +70,11 @@ class TextSaver {
 
   void work();
   void hand_over();
+  // Stores the texts of a batch, none after a failure; empties the batch.
+  Status store_batch(Batch& batch);
 
   TextStore& texts_;
-  const bool behind_;
+  bool behind_;  // cleared for good when no thread can be started
 
   std::mutex mutex_;
   std::condition_variable changed_;

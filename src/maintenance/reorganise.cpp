@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "stores/article_store.h"
+#include "stores/data_file.h"
 #include "stores/key_order.h"
 #include "stores/records.h"
 #include "stores/store_swap.h"
@@ -109,8 +110,9 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
   Status s = store.close_files();
   if (!s.ok()) return fail(kCopyNotCreatedText, s);
 
-  std::unique_ptr<File> old_data, old_index, copy_data, copy_index;
-  s = env.open_file(dir + k.data_name, OpenMode::read, &old_data);
+  DataFile old_data(env, dir + k.data_name, DataFile::Access::read);
+  std::unique_ptr<File> old_index, copy_data, copy_index;
+  s = old_data.open();
   if (s.ok()) s = env.open_file(dir + k.index_name, OpenMode::read, &old_index);
   if (!s.ok()) return fail(kCopyNotCreatedText, s);
   s = env.open_file(dir + kCopyIndex, OpenMode::create, &copy_index);
@@ -128,7 +130,7 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
   IndexShape shape;
   std::int64_t data_len = 0;
   s = read_index_shape(*old_index, es, &shape);
-  if (s.ok()) s = old_data->size(&data_len);
+  if (s.ok()) s = old_data.length(&data_len);
   if (!s.ok()) return fail(kCopyNotCreatedText, s);
   if (shape.sound() && shape.header < 0) {
     drop_copy();
@@ -162,7 +164,6 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
 
   // Copy every record that carries its entry's key; the kept entries are packed to the
   // front of the buffer with their new offsets.
-  RecordCursor cursor(old_data.get());
   AppendWriter out(copy_data.get());
   std::int64_t new_highest = -1;
   std::string body;
@@ -178,15 +179,23 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
     if (skip_repeats && taken.count(offset) != 0) continue;
     bool present = offset >= 0 && offset < data_len;
     std::size_t record_size = k.texts ? kTextKeySize : kArticleRecordSize;
-    if (present) present = cursor.read(offset, record, record_size).ok();
-    if (present && k.texts) {
+    // A record the file does not hold whole is dropped; one that cannot be read (an I/O
+    // error) ends the copy: dropping it would lose an article that is there.
+    Status read;
+    if (present) read = old_data.read(offset, record, record_size);
+    if (present && read.ok() && k.texts) {
       const std::int16_t length = load_i16(record + 18);
       body.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-      present =
-          length >= 0 &&
-          cursor.read(offset + static_cast<std::int64_t>(kTextKeySize), body.data(), body.size())
-              .ok();
+      if (length < 0) read = Status::error(ErrorKind::damaged, old_data.path(), 0, "length");
+      if (read.ok())
+        read = old_data.read(offset + static_cast<std::int64_t>(kTextKeySize), body.data(),
+                             body.size());
     }
+    if (!read.ok() && read.kind() != ErrorKind::damaged) {
+      s = read;
+      break;
+    }
+    present = present && read.ok();
     if (!present) {
       ++r.dropped;
       host.show_message(kCaption, format_text(k.missing, key_text(entry, k.key_width).c_str()),
@@ -210,7 +219,7 @@ ReorganiseResult reorganise(KeyedStore& store, Host& host, bool ask, const Store
     if (s.ok() && k.texts) s = out.append(body.data(), body.size());
     if (!s.ok()) break;
   }
-  old_data.reset();
+  (void)old_data.close();  // read only: nothing to write
   if (s.ok()) s = out.flush();
   if (!s.ok()) {
     copy_data.reset();

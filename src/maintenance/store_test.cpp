@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "maintenance/index_check.h"
-#include "platform/buffered_file.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "stores/article_store.h"
+#include "stores/data_file.h"
 #include "stores/discount_store.h"
 #include "stores/group_store.h"
 #include "stores/records.h"
@@ -48,10 +48,11 @@ bool walk(const Walk& w, Host& host, int* problems) {
     ++*problems;
     host.show_message(kCaption, text, Icon::warning);
   };
-  std::unique_ptr<File> index, data;
+  std::unique_ptr<File> index;
   Status s = env.open_file(store.index_path(), OpenMode::read, &index);
   IndexShape shape;
   if (s.ok()) s = read_index_shape(*index, store.layout().entry_size, &shape);
+  index.reset();
   if (!s.ok()) {
     report(describe_failure(s));
     return true;
@@ -60,17 +61,18 @@ bool walk(const Walk& w, Host& host, int* problems) {
     report(describe_index_damage(store.layout().index_name, shape) + " " + w.advice);
   }
   const std::int64_t count = shape.readable_entries();
+  // Both files are read through a window: a walk over a million entries costs a few
+  // hundred reads.
+  DataFile entries(env, store.index_path(), DataFile::Access::read);
+  DataFile records(env, store.data_path(), DataFile::Access::read);
   std::int64_t data_length = 0;
-  s = env.open_file(store.data_path(), OpenMode::read, &data);
-  if (s.ok()) s = data->size(&data_length);
+  s = records.length(&data_length);
   if (!s.ok()) {
     // Without the data file no entry can be checked: one report, not one per entry.
     if (count > 0) report(describe_failure(s));
     return true;
   }
   const std::size_t es = store.layout().entry_size;
-  RecordCursor entries(index.get());
-  RecordCursor records(data.get());
   char entry[kTextEntrySize];
   char record[kArticleRecordSize];
   for (std::int64_t i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
-// The one place that talks to the operating system about files. Everything above it is
-// tested with real files in a temporary directory; tests put an EnvWrapper in front of the
-// POSIX implementation to make chosen calls fail (short write, ENOSPC, EIO).
+// The one place that talks to the operating system about files, and that starts threads.
+// Everything above it is tested with real files in a temporary directory; tests put an
+// EnvWrapper in front of the POSIX implementation to make chosen calls fail (short write,
+// ENOSPC, EIO, a thread that cannot be started).
 //
 // Threads: an Env may be shared; a File belongs to one user at a time. Calls from several
 // threads at once only where concurrent_calls() says so.
@@ -8,8 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/status.h"
 
@@ -68,6 +71,10 @@ class Env {
   // from another. Stores then write large blocks in the background. Wrappers say no: the
   // ones tests use count calls in one sequence.
   virtual bool concurrent_calls() const { return false; }
+  // Starts `work` on a thread of its own in *out. When the system cannot start one (too
+  // many threads, no memory), a failure instead of an exception: the caller then does the
+  // work itself.
+  virtual Status start_thread(std::function<void()> work, std::thread* out);
 };
 
 // The process-wide POSIX implementation. It holds no state.
@@ -88,6 +95,9 @@ class EnvWrapper : public Env {
   Status sync_dir(const std::string& dir) override { return target_.sync_dir(dir); }
   Status stat_file(const std::string& path, FileStamp* out) override {
     return target_.stat_file(path, out);
+  }
+  Status start_thread(std::function<void()> work, std::thread* out) override {
+    return target_.start_thread(std::move(work), out);
   }
   Env& target() { return target_; }
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 #include "platform/env.h"
@@ -165,6 +166,15 @@ class PosixEnv final : public Env {
 Env& posix_env() {
   static PosixEnv env;  // stateless
   return env;
+}
+
+Status Env::start_thread(std::function<void()> work, std::thread* out) {
+  try {
+    *out = std::thread(std::move(work));
+  } catch (const std::system_error& e) {
+    return Status::error(ErrorKind::io, std::string(), e.code().value(), "start thread");
+  }
+  return {};
 }
 
 Status File::read_exact(std::int64_t offset, void* buf, std::size_t n) {

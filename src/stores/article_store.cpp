@@ -43,18 +43,29 @@ Status ArticleStore::article_read_status(ArticleRecord* out, std::int32_t positi
 
 bool ArticleStore::article_read(ArticleView* out, std::int32_t position, int level) {
   if (!article_read(&out->record, position)) return false;
-  look_up(out, level);
+  keep_first(last_error_, look_up(out, level));
   return true;
 }
 
-void ArticleStore::look_up(ArticleView* view, int level) {
+Status ArticleStore::look_up(ArticleView* view, int level) {
   view->main_group_record.clear();
   view->product_group_record.clear();
   view->main_group_found = view->product_group_found = false;
   view->text_block.clear();
   view->long_text.clear();
-  if (level >= 1) look_up_groups(view);
-  if (level >= 2) look_up_texts(view);
+  // The stores keep the first failure of their finds and reads: what this lookup ran into.
+  Status failed;
+  if (level >= 1) {
+    if (groups_ != nullptr) groups_->clear_error();
+    look_up_groups(view);
+    if (groups_ != nullptr) keep_first(failed, groups_->last_error());
+  }
+  if (level >= 2 && texts_ != nullptr) {
+    texts_->clear_error();
+    look_up_texts(view);
+    keep_first(failed, texts_->last_error());
+  }
+  return failed;
 }
 
 void ArticleStore::look_up_groups(ArticleView* view) {

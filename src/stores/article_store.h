@@ -49,12 +49,13 @@ class ArticleStore {
   // read (last_error(), which it clears, or `damaged` for an entry without a record).
   Status article_read_status(ArticleRecord* out, std::int32_t position);
   // The same into out->record, followed by the lookups of `level` (0, 1 or 2; see
-  // article_view.h). False: *out untouched.
+  // article_view.h). False: *out untouched. A lookup that fails is kept in last_error().
   bool article_read(ArticleView* out, std::int32_t position, int level);
   // The lookups of `level` for the record in view->record (read by the caller), replacing
-  // every looked-up field of the view. A group or text that is missing or cannot be read
-  // leaves its field empty.
-  void look_up(ArticleView* view, int level);
+  // every looked-up field of the view. A group or text that is missing, or cannot be read,
+  // leaves its field empty; the result is the first failure to read one (ok when every
+  // lookup could be made, found or not).
+  Status look_up(ArticleView* view, int level);
   // Insert: appends the record (offset 0 in an empty store) and inserts its entry; *position
   // receives the new place. Update: *position names the entry as it was; with an equal key
   // (letters in any case) the record is rewritten in place, else the entry is removed and

@@ -12,13 +12,7 @@
 namespace dn {
 
 namespace {
-constexpr std::size_t kPendingLimit = 8u << 20;     // appended bytes kept before a write
-constexpr std::size_t kStagingSize = 1u << 20;      // block size when writing an index
-constexpr std::size_t kSmallDataFile = 1u << 20;    // data files kept whole while read
-constexpr std::size_t kWindowSize = 256u << 10;     // read ahead of a long ascending walk
-constexpr std::size_t kWindowFirst = 4u << 10;      // read ahead of a walk's first steps
-constexpr std::size_t kOverwriteBlock = 64u << 10;  // unit of writing back in-place writes
-constexpr std::size_t kWindowGap = 64u << 10;       // how far a read may skip and still ascend
+constexpr std::size_t kStagingSize = 1u << 20;  // block size when writing an index
 }  // namespace
 
 KeyedStore::KeyedStore(Env& env, std::string data_dir, StoreLayout layout)
@@ -26,11 +20,8 @@ KeyedStore::KeyedStore(Env& env, std::string data_dir, StoreLayout layout)
       data_dir_(std::move(data_dir)),
       layout_(layout),
       index_(layout.entry_size, layout.key_width, layout.whole_field_keys),
-      tail_(layout.entry_size) {}
-
-KeyedStore::~KeyedStore() {
-  (void)flush_pending();
-}
+      tail_(layout.entry_size),
+      data_(env, data_dir_ + layout.data_name) {}
 
 int KeyedStore::compare(const char* a, const char* b) const {
   return layout_.whole_field_keys ? compare_group_keys(a, b)
@@ -45,9 +36,7 @@ Status KeyedStore::create_or_open() {
   FileStamp stamp;
   Status s = env_.stat_file(index_path(), &stamp);
   if (s.kind() == ErrorKind::not_found) {
-    (void)wait_for_writer();  // the files are made anew: nothing in flight may follow
-    data_.reset();
-    pending_.clear();
+    data_.abandon();  // the files are made anew
     s = write_whole_file(env_, data_path(), std::string());
     if (!s.ok()) return s;
     s = write_whole_file(env_, index_path(), std::string(4, '\xFF'));
@@ -60,7 +49,7 @@ Status KeyedStore::create_or_open() {
 
 Status KeyedStore::load_index() {
   // The data file may have changed with the index: look at it afresh too.
-  Status flushed = close_files();
+  Status flushed = data_.close();
   if (!flushed.ok()) return flushed;
   FileStamp stamp;
   Status s = env_.stat_file(index_path(), &stamp);
@@ -206,6 +195,22 @@ bool KeyedStore::find(const char* key, std::int32_t* position, Status* error) {
   return false;
 }
 
+bool KeyedStore::find_entry(const char* entry, std::int32_t* position, Status* error) {
+  Status s = refresh();
+  if (!s.ok()) {
+    *error = s;
+    return false;
+  }
+  for (std::int32_t p = lower_bound(entry).position;
+       p < index_.size() && compare(index_.at(p), entry) == 0; ++p) {
+    if (std::memcmp(index_.at(p), entry, layout_.entry_size) == 0) {
+      *position = p;
+      return true;
+    }
+  }
+  return false;
+}
+
 Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, const void* part2,
                           std::size_t n2, std::int32_t* position, std::int32_t replace) {
   Status s = refresh();
@@ -237,8 +242,7 @@ Status KeyedStore::insert(const char* key, const void* part1, std::size_t n1, co
       if (!s.ok()) return s;
     }
     // An empty store starts its data file anew: nothing refers to the old bytes.
-    s = open_data();
-    if (s.ok()) s = discard_data();
+    s = data_.discard();
     if (!s.ok()) return s;
   }
   if (offset + static_cast<std::int64_t>(n1 + n2) > std::numeric_limits<std::int32_t>::max()) {
@@ -345,13 +349,7 @@ Status KeyedStore::remove_all() {
 
 Status KeyedStore::make_empty() {
   if (!blocked_.ok()) return blocked_;
-  (void)wait_for_writer();  // the files are made anew: nothing in flight may follow
-  data_.reset();
-  pending_.clear();
-  overwrites_.clear();
-  overwrite_bytes_.clear();
-  window_start_ = -1;
-  last_read_end_ = -1;
+  data_.abandon();  // the files are made anew: nothing in flight may follow
   const std::string tmp = index_path() + ".tmp";
   Status s = write_whole_file(env_, tmp, std::string(4, '\xFF'));
   if (s.ok()) s = env_.rename_file(tmp, index_path());
@@ -368,7 +366,7 @@ Status KeyedStore::make_empty() {
 Status KeyedStore::flush_index() {
   if (!blocked_.ok()) return blocked_;
   if (!keep_hidden_.ok()) return keep_hidden_;
-  Status s = flush_pending();
+  Status s = data_.flush();
   if (!s.ok()) return s;
   settle_tail();
   return write_index_file();
@@ -414,8 +412,9 @@ void KeyedStore::count_as_written() {
 }
 
 Status KeyedStore::write_index_file() {
-  // Data before index: the new index may point at records still in the append buffer.
-  Status s = flush_pending();
+  // Data before index: the new index may name records still collected, or written and not
+  // yet durable; after a power cut it must not name records that never reached the disk.
+  Status s = data_.sync();
   if (!s.ok()) return s;
   const std::string path = index_path();
   const std::string tmp = path + ".tmp";
@@ -455,105 +454,23 @@ Status KeyedStore::write_index_file() {
     (void)env_.remove_file(tmp);
     return s;
   }
-  (void)env_.sync_dir(data_dir_);
+  // The file holds the copy now, whether or not the rename is durable yet.
   dirty_ = false;
   disk_last_ = index_.size() - 1;
-  return env_.stat_file(path, &index_stamp_);
-}
-
-Status KeyedStore::open_data() {
-  if (data_) return {};
-  Status s = env_.open_file(data_path(), OpenMode::change, &data_);
-  data_writable_ = s.ok();
-  if (!s.ok() && s.kind() != ErrorKind::not_found)
-    s = env_.open_file(data_path(), OpenMode::read, &data_);
-  if (!s.ok()) return s;
-  s = data_->size(&data_disk_end_);
-  if (!s.ok()) data_.reset();
-  return s;
-}
-
-Status KeyedStore::data_length(std::int64_t* out) {
-  Status s = open_data();
-  if (!s.ok()) return s;
-  *out = data_disk_end_ + static_cast<std::int64_t>(pending_.size());
-  return {};
-}
-
-Status KeyedStore::read_data_some(std::int64_t offset, void* buf, std::size_t n, std::size_t* got) {
-  Status s = open_data();
-  if (!s.ok()) return s;
-  if (offset < 0) return Status::error(ErrorKind::damaged, data_path(), 0, "negative offset");
-  const std::int64_t end = offset + static_cast<std::int64_t>(n);
-  if (!pending_.empty() && end > data_disk_end_) {
-    if (offset >= data_disk_end_) {
-      const std::size_t from = static_cast<std::size_t>(offset - data_disk_end_);
-      const std::size_t avail = from < pending_.size() ? pending_.size() - from : 0;
-      *got = std::min(avail, n);
-      std::memcpy(buf, pending_.data() + from, *got);
-      return {};
-    }
-    s = flush_pending();
-    if (!s.ok()) return s;
-  }
-  s = read_through_window(offset, buf, n, got);
-  if (s.ok()) overlay_overwrites(offset, static_cast<char*>(buf), *got);
-  return s;
-}
-
-Status KeyedStore::read_through_window(std::int64_t offset, void* buf, std::size_t n,
-                                       std::size_t* got) {
-  const std::int64_t end = offset + static_cast<std::int64_t>(n);
-  const std::int64_t window_end = window_start_ + static_cast<std::int64_t>(window_.size());
-  if (window_start_ >= 0 && offset >= window_start_ && end <= window_end) {
-    std::memcpy(buf, window_.data() + (offset - window_start_), n);
-    *got = n;
-    last_read_end_ = end;
-    return {};
-  }
-  Status waited = wait_for_writer();
-  if (!waited.ok()) return waited;
-  // Small files are kept whole; walks that read ascending offsets get a window ahead,
-  // starting small and doubling while the walk goes on, so that a read that only looks
-  // ascending (a text's body right behind its key) costs little.
-  const bool small = data_disk_end_ <= static_cast<std::int64_t>(kSmallDataFile);
-  const bool ascending = last_read_end_ >= 0 && offset >= last_read_end_ &&
-                         offset - last_read_end_ < static_cast<std::int64_t>(kWindowGap);
-  last_read_end_ = end;
-  if (!ascending) window_ahead_ = kWindowFirst;
-  if ((small || ascending) && end <= data_disk_end_) {
-    const std::int64_t start = small ? 0 : offset;
-    const std::int64_t want =
-        small ? data_disk_end_
-              : std::min<std::int64_t>(data_disk_end_ - offset,
-                                       static_cast<std::int64_t>(window_ahead_));
-    if (!small) window_ahead_ = std::min(window_ahead_ * 2, kWindowSize);
-    window_.resize(
-        static_cast<std::size_t>(std::max<std::int64_t>(want, static_cast<std::int64_t>(n))));
-    std::size_t have = 0;
-    Status s = data_->read_at(start, window_.data(), window_.size(), &have);
-    if (!s.ok()) {
-      window_start_ = -1;
-      return s;
-    }
-    window_.resize(have);
-    window_start_ = start;
-    const std::size_t from = static_cast<std::size_t>(offset - start);
-    *got = from < have ? std::min(n, have - from) : 0;
-    std::memcpy(buf, window_.data() + from, *got);
-    return {};
-  }
-  return data_->read_at(offset, buf, n, got);
+  Status stamped = env_.stat_file(path, &index_stamp_);
+  s = env_.sync_dir(data_dir_);
+  return s.ok() ? stamped : s;
 }
 
 bool KeyedStore::read_entry_record(std::int32_t position, void* buf, std::size_t n, char* entry_out,
                                    Status* error) {
-  Status s = refresh();
+  // Records of these stores are at most a few hundred bytes: no allocation per read.
+  char record[512];
+  Status s = n <= sizeof record ? refresh()
+                                : Status::error(ErrorKind::bad_input, data_path(), 0,
+                                                "record longer than 512 bytes");
   if (s.ok()) {
     if (position < 0 || position > last()) return false;
-    // Records of these stores are at most a few hundred bytes: no allocation per read.
-    char record[512];
-    if (n > sizeof record) return false;
     s = read_data(entry_offset(position), record, n);
     if (s.ok()) {
       std::memcpy(entry_out, entry(position), layout_.entry_size);
@@ -563,226 +480,6 @@ bool KeyedStore::read_entry_record(std::int32_t position, void* buf, std::size_t
   }
   *error = s;
   return false;
-}
-
-Status KeyedStore::read_data(std::int64_t offset, void* buf, std::size_t n) {
-  std::size_t got = 0;
-  Status s = read_data_some(offset, buf, n, &got);
-  if (!s.ok()) return s;
-  if (got != n) return Status::error(ErrorKind::damaged, data_path(), 0, "record beyond the end");
-  return {};
-}
-
-Status KeyedStore::write_data(std::int64_t offset, const void* buf, std::size_t n) {
-  Status s = write_data_through(offset, buf, n);
-  if (s.ok()) {
-    update_window(offset, buf, n);
-  } else {
-    window_start_ = -1;
-  }
-  return s;
-}
-
-void KeyedStore::update_window(std::int64_t offset, const void* buf, std::size_t n) {
-  // A walk that rewrites each record it has read (price updates, flags) keeps its window:
-  // the written bytes are copied into it instead of reading the window again.
-  if (window_start_ < 0) return;
-  const std::int64_t window_end = window_start_ + static_cast<std::int64_t>(window_.size());
-  const std::int64_t from = std::max(offset, window_start_);
-  const std::int64_t to = std::min(offset + static_cast<std::int64_t>(n), window_end);
-  if (from >= to) return;
-  std::memcpy(window_.data() + (from - window_start_),
-              static_cast<const char*>(buf) + (from - offset), static_cast<std::size_t>(to - from));
-}
-
-Status KeyedStore::write_data_through(std::int64_t offset, const void* buf, std::size_t n) {
-  if (!blocked_.ok()) return blocked_;
-  Status s = open_data();
-  if (!s.ok()) return s;
-  if (!data_writable_) return Status::error(ErrorKind::io, data_path(), 0, "read-only");
-  if (offset < 0) return Status::error(ErrorKind::damaged, data_path(), 0, "negative offset");
-  const std::int64_t pending_end = data_disk_end_ + static_cast<std::int64_t>(pending_.size());
-  if (bulk_ && offset >= data_disk_end_ && offset <= pending_end) {
-    const std::size_t from = static_cast<std::size_t>(offset - data_disk_end_);
-    if (from == pending_.size()) {
-      // The common case: appending. Once the work is clearly large, the buffer is made to
-      // hold a whole block, so that it is not copied on growing again.
-      if (pending_.size() >= kWindowSize && pending_.capacity() < kPendingLimit)
-        pending_.reserve(kPendingLimit + kOverwriteBlock);
-      pending_.append(static_cast<const char*>(buf), n);
-    } else {
-      if (from + n > pending_.size()) pending_.resize(from + n);
-      std::memcpy(pending_.data() + from, buf, n);
-    }
-    if (pending_.size() >= kPendingLimit) return write_pending_behind();
-    return {};
-  }
-  if (!pending_.empty() && offset + static_cast<std::int64_t>(n) > data_disk_end_) {
-    s = flush_pending();
-    if (!s.ok()) return s;
-  }
-  if (bulk_ && offset + static_cast<std::int64_t>(n) <= data_disk_end_) {
-    return cache_overwrite(offset, buf, n);
-  }
-  // Straight to the file: older bytes still cached for the same place must not follow.
-  s = flush_overwrites();
-  if (!s.ok()) return s;
-  s = data_->write_at(offset, buf, n);
-  if (!s.ok()) return s;
-  data_disk_end_ = std::max(data_disk_end_, offset + static_cast<std::int64_t>(n));
-  return {};
-}
-
-std::vector<KeyedStore::Overwrite>::iterator KeyedStore::first_overwrite_ending_after(
-    std::int64_t offset) {
-  // Cached rewrites never overlap, so their ends ascend with their offsets.
-  return std::partition_point(overwrites_.begin(), overwrites_.end(), [&](const Overwrite& o) {
-    return o.offset + static_cast<std::int64_t>(o.size) <= offset;
-  });
-}
-
-Status KeyedStore::cache_overwrite(std::int64_t offset, const void* buf, std::size_t n) {
-  const std::int64_t end = offset + static_cast<std::int64_t>(n);
-  auto it = first_overwrite_ending_after(offset);
-  if (it != overwrites_.end() && it->offset < end) {
-    if (it->offset == offset && it->size == n) {
-      // The same record once more: its cached bytes are replaced.
-      std::memcpy(overwrite_bytes_.data() + it->at, buf, n);
-      return {};
-    }
-    // A write over a cached one at another place or of another length: write the cache
-    // first, so that the newer bytes win.
-    Status s = flush_overwrites();
-    if (!s.ok()) return s;
-    it = overwrites_.end();
-  }
-  // A walk in file order adds at the end: no search, no allocation per record.
-  overwrites_.insert(it, Overwrite{offset, n, overwrite_bytes_.size()});
-  overwrite_bytes_.append(static_cast<const char*>(buf), n);
-  if (overwrite_bytes_.size() >= kPendingLimit) return flush_overwrites();
-  return {};
-}
-
-void KeyedStore::overlay_overwrites(std::int64_t offset, char* buf, std::size_t n) {
-  if (overwrites_.empty()) return;
-  const std::int64_t end = offset + static_cast<std::int64_t>(n);
-  for (auto it = first_overwrite_ending_after(offset); it != overwrites_.end() && it->offset < end;
-       ++it) {
-    const std::int64_t from = std::max(offset, it->offset);
-    const std::int64_t to = std::min(end, it->offset + static_cast<std::int64_t>(it->size));
-    std::memcpy(buf + (from - offset), overwrite_bytes_.data() + it->at + (from - it->offset),
-                static_cast<std::size_t>(to - from));
-  }
-}
-
-Status KeyedStore::flush_overwrites() {
-  Status waited = wait_for_writer();
-  if (!waited.ok()) return waited;
-  if (overwrites_.empty() || !data_) return {};
-  // Records rewritten in place, written back block by block: one read and one write per
-  // block of the file instead of one call per record.
-  std::string block;
-  Status s;
-  auto it = overwrites_.begin();
-  while (s.ok() && it != overwrites_.end()) {
-    const std::int64_t block_start =
-        it->offset - it->offset % static_cast<std::int64_t>(kOverwriteBlock);
-    std::int64_t block_end = std::min<std::int64_t>(
-        block_start + static_cast<std::int64_t>(kOverwriteBlock), data_disk_end_);
-    auto past = it;
-    for (; past != overwrites_.end() && past->offset < block_end; ++past)
-      block_end = std::max(block_end, past->offset + static_cast<std::int64_t>(past->size));
-    block.resize(static_cast<std::size_t>(block_end - block_start));
-    std::size_t got = 0;
-    s = data_->read_at(block_start, block.data(), block.size(), &got);
-    if (!s.ok()) break;
-    block.resize(got);
-    for (auto j = it; j != past; ++j) {
-      const std::size_t at = static_cast<std::size_t>(j->offset - block_start);
-      if (block.size() < at + j->size) block.resize(at + j->size);
-      std::memcpy(block.data() + at, overwrite_bytes_.data() + j->at, j->size);
-    }
-    s = data_->write_at(block_start, block.data(), block.size());
-    it = past;
-  }
-  overwrites_.clear();
-  overwrite_bytes_.clear();
-  // The window was read from the file before these bytes reached it.
-  window_start_ = -1;
-  return s;
-}
-
-Status KeyedStore::flush_pending() {
-  Status written = flush_overwrites();
-  if (!written.ok()) return written;
-  if (pending_.empty() || !data_) return {};
-  Status s = data_->write_at(data_disk_end_, pending_.data(), pending_.size());
-  if (!s.ok()) {
-    // What did not reach the disk is given up: it was never referenced by a written index.
-    pending_.clear();
-    (void)data_->size(&data_disk_end_);
-    return s;
-  }
-  data_disk_end_ += static_cast<std::int64_t>(pending_.size());
-  pending_.clear();
-  return {};
-}
-
-Status KeyedStore::write_pending_behind() {
-  if (!env_.concurrent_calls()) return flush_pending();
-  Status s = wait_for_writer();
-  if (!s.ok()) return s;
-  in_flight_.swap(pending_);
-  pending_.clear();
-  const std::int64_t at = data_disk_end_;
-  data_disk_end_ += static_cast<std::int64_t>(in_flight_.size());
-  writer_ = std::thread([this, at] {
-    in_flight_status_ = data_->write_at(at, in_flight_.data(), in_flight_.size());
-  });
-  return {};
-}
-
-Status KeyedStore::wait_for_writer() {
-  if (!writer_.joinable()) return {};
-  writer_.join();
-  Status s = in_flight_status_;
-  in_flight_status_ = Status();
-  in_flight_.clear();
-  if (!s.ok()) {
-    // As with a failing write here: what did not reach the disk is given up, and so is
-    // everything appended behind it, rewrites of those records included.
-    pending_.clear();
-    window_start_ = -1;
-    (void)data_->size(&data_disk_end_);
-    overwrites_.erase(first_overwrite_ending_after(data_disk_end_), overwrites_.end());
-  }
-  return s;
-}
-
-Status KeyedStore::discard_data() {
-  Status waited = wait_for_writer();
-  if (!waited.ok()) return waited;
-  window_start_ = -1;
-  if (!data_writable_) return Status::error(ErrorKind::io, data_path(), 0, "read-only");
-  pending_.clear();
-  overwrites_.clear();
-  overwrite_bytes_.clear();
-  Status s = data_->truncate(0);
-  if (s.ok()) data_disk_end_ = 0;
-  return s;
-}
-
-Status KeyedStore::end_bulk() {
-  bulk_ = false;
-  return flush_pending();
-}
-
-Status KeyedStore::close_files() {
-  window_start_ = -1;
-  last_read_end_ = -1;
-  Status s = flush_pending();
-  data_.reset();
-  return s;
 }
 
 }  // namespace dn

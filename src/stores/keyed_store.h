@@ -16,32 +16,31 @@
 // written back (IndexWrites), and the file written by flush_index() holds behind its entries
 // exactly the bytes those write-backs would have left, however seldom it is written.
 //
-// Bulk work. Between begin_bulk() and end_bulk() records appended to the data file, and
-// records rewritten in place, are collected in memory and written in large blocks; reads
-// see them all the same. Where the Env allows it (Env::concurrent_calls), a full block of
-// appended records is written by a thread of its own while the work goes on; every other
-// use of the data file waits for that write first, and a failure of it is returned by the
-// operation that waited. Reads that
-// walk ascending offsets, and all reads of a small data file, go through a window kept in
-// memory, so a walk over a million records costs a few hundred reads, not a million.
+// The data file. Records are read and written through the store's DataFile (data_file.h):
+// between begin_bulk() and end_bulk() appended and rewritten records are collected and
+// written in large blocks (appended ones possibly on a thread of the DataFile's own), and
+// walks read through its window. Every index write first writes what is collected and
+// makes the data file durable (DataFile::sync, once for all the records written since the
+// last index write), so no index file names a record that is not safely in the data file.
 //
-// Errors. Every operation that touches a file returns a Status. A damaged index (no header,
-// a header below -1, shorter than its header promises) is loaded as far as it is whole and
-// reported through damage() until it is loaded sound; nothing is ever read past a buffer.
-// An index that loads empty because its negative header hides entries refuses changes
-// where the layout says so (StoreLayout::keeps_hidden_entries): writing it would bury the
-// entries a reorganisation can still recover.
+// Errors. Every operation that touches a file returns a Status; an index write whose
+// rename cannot be made durable (the sync of the directory fails) fails too, although the
+// file then holds the new index, which the next use of a file-mode store reads. A damaged
+// index (no header, a header below -1, shorter than its header promises) is loaded as far as
+// it is whole and reported through damage() until it is loaded sound; nothing is ever read
+// past a buffer. An index that loads empty because its negative header hides entries refuses
+// changes where the layout says so (StoreLayout::keeps_hidden_entries): writing it would bury
+// the entries a reorganisation can still recover.
 //
-// Threads: one thread at a time (the background write is the store's own business).
+// Threads: one thread at a time (the background write is the DataFile's own business).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "platform/env.h"
+#include "stores/data_file.h"
 #include "stores/entry_index.h"
 #include "stores/index_tail.h"
 
@@ -73,7 +72,6 @@ struct StoreLayout {
 class KeyedStore {
  public:
   KeyedStore(Env& env, std::string data_dir, StoreLayout layout);
-  ~KeyedStore();
   KeyedStore(const KeyedStore&) = delete;
   KeyedStore& operator=(const KeyedStore&) = delete;
 
@@ -107,6 +105,10 @@ class KeyedStore {
   // gives false with the Status in *error (when given).
   bool find(const char* key, std::int32_t* position, Status* error = nullptr);
 
+  // Finds the entry whose bytes equal `entry`, key and offset: among equal keys the one that
+  // names the same record. False when there is none (or the refresh fails: *error set).
+  bool find_entry(const char* entry, std::int32_t* position, Status* error);
+
   // Inserts a record (refused with the damage() Status while hidden entries are kept): its
   // bytes (part1 followed by part2) go to the end of the data file,
   // or to offset 0 when the store is empty (the data file is then cut to nothing first;
@@ -138,22 +140,31 @@ class KeyedStore {
   // True while memory mode holds changes that the index file does not.
   bool has_unwritten_changes() const { return dirty_; }
 
-  // Reads the record of the entry at `position` (n bytes at its offset) and copies the
-  // entry to entry_out. False when the position is outside 0..last() (nothing read, *error
-  // untouched) or the read fails (*error set; buf untouched).
+  // Reads the record of the entry at `position` (n bytes at its offset, at most 512) and
+  // copies the entry to entry_out. False when the position is outside 0..last() (nothing
+  // read, *error untouched) or the read fails or n is larger (*error set; buf untouched).
   bool read_entry_record(std::int32_t position, void* buf, std::size_t n, char* entry_out,
                          Status* error);
 
-  // Record access in the data file.
-  Status read_data(std::int64_t offset, void* buf, std::size_t n);
-  Status read_data_some(std::int64_t offset, void* buf, std::size_t n, std::size_t* got);
-  Status write_data(std::int64_t offset, const void* buf, std::size_t n);
-  Status data_length(std::int64_t* out);
+  // Record access in the data file (data_file.h). Writes are refused once the store is
+  // blocked.
+  Status read_data(std::int64_t offset, void* buf, std::size_t n) {
+    return data_.read(offset, buf, n);
+  }
+  Status read_data_some(std::int64_t offset, void* buf, std::size_t n, std::size_t* got) {
+    return data_.read_some(offset, buf, n, got);
+  }
+  Status write_data(std::int64_t offset, const void* buf, std::size_t n) {
+    if (!blocked_.ok()) return blocked_;
+    return data_.write(offset, buf, n);
+  }
+  Status data_length(std::int64_t* out) { return data_.length(out); }
+  DataFile& data_file() { return data_; }
 
-  void begin_bulk() { bulk_ = true; }
-  Status end_bulk();
+  void begin_bulk() { data_.begin_bulk(); }
+  Status end_bulk() { return data_.end_bulk(); }
   // Flushes and closes the data file (before files are renamed, and at the end).
-  Status close_files();
+  Status close_files() { return data_.close(); }
 
   // Refuses every further operation with `why` (files left mixed by a swap that only the
   // next start can finish).
@@ -190,27 +201,6 @@ class KeyedStore {
   void count_as_written();
   Status load_index();
   Status write_index_file();
-  Status open_data();
-  Status flush_pending();
-  // Hands the appended records to a background write (or writes them here when the Env
-  // does not allow it).
-  Status write_pending_behind();
-  // Waits for the background write; its failure gives up what had not reached the disk.
-  Status wait_for_writer();
-  Status cache_overwrite(std::int64_t offset, const void* buf, std::size_t n);
-  // A record rewritten in place during bulk work, not yet written back.
-  struct Overwrite {
-    std::int64_t offset;
-    std::size_t size;
-    std::size_t at;  // where its bytes start in overwrite_bytes_
-  };
-  void overlay_overwrites(std::int64_t offset, char* buf, std::size_t n);
-  std::vector<Overwrite>::iterator first_overwrite_ending_after(std::int64_t offset);
-  Status flush_overwrites();
-  Status discard_data();
-  Status read_through_window(std::int64_t offset, void* buf, std::size_t n, std::size_t* got);
-  Status write_data_through(std::int64_t offset, const void* buf, std::size_t n);
-  void update_window(std::int64_t offset, const void* buf, std::size_t n);
 
   static constexpr std::size_t kMaxEntrySize = 32;  // room for the largest entry (22 bytes)
 
@@ -240,24 +230,7 @@ class KeyedStore {
   Status keep_hidden_;
   Status blocked_;
 
-  std::unique_ptr<File> data_;
-  bool data_writable_ = false;
-  std::int64_t data_disk_end_ = 0;  // length of the data file on disk, the bytes in flight too
-  bool bulk_ = false;
-  std::string pending_;  // appended bytes not yet on disk, starting at data_disk_end_
-  // The background write of `in_flight_`; its outcome in `in_flight_status_` once joined.
-  std::thread writer_;
-  std::string in_flight_;
-  Status in_flight_status_;
-  // Bulk work: records rewritten in place, until they are written back; sorted by offset,
-  // never overlapping, their bytes kept one behind the other in overwrite_bytes_.
-  std::vector<Overwrite> overwrites_;
-  std::string overwrite_bytes_;
-  // Read window over the data file; cleared by every write.
-  std::string window_;
-  std::int64_t window_start_ = -1;
-  std::int64_t last_read_end_ = -1;
-  std::size_t window_ahead_ = 4096;  // size of the next window of an ascending walk
+  DataFile data_;
 };
 
 }  // namespace dn

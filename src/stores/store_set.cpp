@@ -26,7 +26,7 @@ ScanScope::ScanScope(StoreSet& stores) : stores_(stores) {
   for (int i = 0; i < 4; ++i) {
     modes_[i] = all[i]->in_memory();
     // Bring each copy up to date with its file before trusting it.
-    if (!modes_[i]) (void)all[i]->refresh();
+    if (!modes_[i]) keep_first(status_, all[i]->refresh());
     all[i]->set_in_memory(true);
   }
 }

@@ -17,8 +17,9 @@ class GroupStore;
 class DiscountStore;
 
 // For the length of a walk that only reads (search, export, stepping): every store works on
-// its in-memory copy, so no lookup looks at the index files again. The modes are restored
-// at the end of the scope.
+// its in-memory copy, so no lookup looks at the index files again. A store in file mode is
+// first brought up to date with its index file; when that fails, status() says why, and
+// the copy is what it was. The modes are restored at the end of the scope.
 class ScanScope {
  public:
   explicit ScanScope(class StoreSet& stores);
@@ -26,9 +27,13 @@ class ScanScope {
   ScanScope(const ScanScope&) = delete;
   ScanScope& operator=(const ScanScope&) = delete;
 
+  // The first store that could not be brought up to date (ok when all were).
+  const Status& status() const { return status_; }
+
  private:
   class StoreSet& stores_;
   bool modes_[4];
+  Status status_;
 };
 
 class StoreSet {

@@ -125,6 +125,25 @@ Status TextStore::text_write(TextKey key, std::int32_t* position, bool insert) {
   Status s = store_.refresh();
   if (!s.ok()) return s;
   const std::int64_t offset = load_i32(current_entry_ + kTextEntrySize - 4);
+  // Only a body that fits the place of the stored one is written there: a longer one would
+  // run into the text behind it. It is appended instead, and the entry moves to it.
+  TextKey stored;
+  s = store_.read_data(offset, stored.bytes.data(), kTextKeySize);
+  if (!s.ok()) return s;
+  if (length > stored.body_length()) {
+    std::int32_t at = 0;
+    if (!store_.find_entry(current_entry_, &at, &s)) {
+      if (s.ok())
+        s = Status::error(ErrorKind::bad_input, store_.index_path(), 0,
+                          "text to replace not found");
+      return s;
+    }
+    s = store_.insert(key.bytes.data(), key.bytes.data(), kTextKeySize, text_block(),
+                      static_cast<std::size_t>(length), position, at);
+    // A later write over "the text read last" goes to the moved text, not to its old place.
+    if (s.ok()) std::memcpy(current_entry_, store_.entry(*position), kTextEntrySize);
+    return s;
+  }
   s = store_.write_data(offset, key.bytes.data(), kTextKeySize);
   if (s.ok() && length > 0)
     s = store_.write_data(offset + static_cast<std::int64_t>(kTextKeySize), text_block(),

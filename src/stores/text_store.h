@@ -43,8 +43,12 @@ class TextStore {
   // text_block. False as above, and *body is then empty.
   bool text_read(TextKey* key_out, std::int32_t position, std::string* body);
   // Insert: appends key and body (the first body-length bytes of text_block) and inserts the
-  // entry. Overwrite (insert false): writes key and body over the text read last. A body
-  // length beyond 32,767 or beyond the buffer is cut so that it fits (the last byte a NUL).
+  // entry. Overwrite (insert false): writes key and body over the text read last when the
+  // body is not longer than the stored one; a longer body is appended and the entry of the
+  // text read last moved to it, as an insert would place it (a failure when that entry is
+  // no longer in the index). *position receives the entry's place after an insert or a
+  // move. A body length beyond 32,767 or beyond the buffer is cut so that it fits (the last
+  // byte a NUL). A moved entry becomes current_text_entry.
   Status text_write(TextKey key, std::int32_t* position, bool insert);
   // Removes the entry; the position variable becomes max(position - 1, 0).
   Status text_remove(std::int32_t* position);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <optional>
+#include <filesystem>
 
 #include "browse/article_walk.h"
 #include "browse/export.h"
@@ -11,6 +12,7 @@
 #include "browse/search.h"
 #include "browse/selection.h"
 #include "browse/step.h"
+#include "platform/messages.h"
 #include "stores/article_store.h"
 #include "stores/group_store.h"
 #include "stores/text_store.h"
@@ -196,6 +198,39 @@ TEST(ArticleWalk, SteppingSearchAndExportReportWhatTheyPassOver) {
   EXPECT_NE(file.find("\r\n10\tKabel A\t"), std::string::npos);
   EXPECT_NE(file.find("\r\n40\tKabel D\t"), std::string::npos);
   EXPECT_TRUE(f.host.messages.empty());
+}
+
+// An index that cannot be brought up to date as a walk begins (TEXT.IDX gone from under the
+// running program): the walk trusts no copy, visits nothing and counts every article it
+// would have looked at, with the reason first.
+TEST(ArticleWalk, AnIndexThatCannotBeBroughtUpToDateStopsTheWalk) {
+  Fixture f;
+  f.add("10", "Kabel A");
+  f.add("20", "Kabel B");
+  f.add_text(kTextBlockMarker, "1", "Block");
+  std::filesystem::remove(f.dir.file("TEXT.IDX"));
+  const ArticleRecord all = criteria(std::string(no_selection_pattern));
+  int visits = 0;
+  const WalkResult walk =
+      walk_articles(f.stores, EveryArticle(), WalkPlan(), [&](std::int32_t, const ArticleView&) {
+        ++visits;
+        return true;
+      });
+  EXPECT_EQ(visits, 0);
+  EXPECT_EQ(walk.unreadable, 2);
+  EXPECT_EQ(describe_failure(walk.first_unreadable),
+            f.dir.file("TEXT.IDX") + " ist nicht vorhanden.");
+  std::int32_t pos = -1;
+  std::int64_t unreadable = 0;
+  EXPECT_FALSE(step_to_match(f.stores, all, &pos, StepDirection::next, &unreadable));
+  EXPECT_EQ(unreadable, 2);
+  const ExportResult exported =
+      export_selection(f.stores, all, PriceSettings{}, f.dir.file("e.txt"), f.host);
+  EXPECT_EQ(exported.articles, 0);
+  EXPECT_EQ(exported.unreadable, 2);
+  // The stores are in the modes they had.
+  EXPECT_FALSE(f.stores.texts().in_memory());
+  EXPECT_TRUE(f.stores.articles().article_index_in_memory());
 }
 
 TEST(Step, WalksMatchesOnlyAndStopsAtBothEnds) {

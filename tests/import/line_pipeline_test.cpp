@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/codepage.h"
+#include "support/fault_env.h"
 #include "support/string_file.h"
 
 namespace dn {
@@ -67,14 +74,14 @@ Outcome through_reader(const std::string& bytes, LineRules rules, std::int64_t f
 }
 
 // size_known: the pipeline is told the file's size (a small file is then read without a
-// thread of its own).
+// thread of its own). env: where the reading thread is started.
 Outcome through_pipeline(const std::string& bytes, LineRules rules, std::int64_t fail_at,
-                         bool size_known = false) {
+                         bool size_known = false, Env& env = posix_env()) {
   StringFile file(bytes);
   file.fail_at = fail_at;
   Outcome out;
   EventLog log;
-  LinePipeline pipeline(file, rules, &log,
+  LinePipeline pipeline(env, file, rules, &log,
                         size_known ? static_cast<std::int64_t>(bytes.size()) : -1);
   PipelineLine line;
   while (pipeline.next(&line)) {
@@ -90,18 +97,24 @@ Outcome through_pipeline(const std::string& bytes, LineRules rules, std::int64_t
   return out;
 }
 
+// On a thread of its own, or on the importing thread when no thread can be started.
 TEST(LinePipeline, HandsOutWhatTheLineReaderGivesInTheSameOrder) {
   const std::string bytes = mixed_file(7);
   struct Case {
     LineRules rules;
     std::int64_t fail_at;
+    bool thread;
   };
   const std::int64_t middle = static_cast<std::int64_t>(bytes.size() / 2);
-  for (const Case& c : {Case{{LongLines::split, false}, -1}, Case{{LongLines::cut, true}, -1},
-                        Case{{LongLines::cut, false}, -1}, Case{{LongLines::split, false}, middle},
-                        Case{{LongLines::cut, true}, 100}}) {
+  test::NoThreadEnv no_thread(posix_env());
+  for (const Case& c :
+       {Case{{LongLines::split, false}, -1, true}, Case{{LongLines::cut, true}, -1, true},
+        Case{{LongLines::cut, false}, -1, true}, Case{{LongLines::split, false}, middle, true},
+        Case{{LongLines::cut, true}, 100, true}, Case{{LongLines::split, false}, -1, false},
+        Case{{LongLines::cut, true}, middle, false}}) {
     const Outcome expected = through_reader(bytes, c.rules, c.fail_at);
-    const Outcome got = through_pipeline(bytes, c.rules, c.fail_at);
+    const Outcome got =
+        through_pipeline(bytes, c.rules, c.fail_at, false, c.thread ? posix_env() : no_thread);
     if (c.fail_at != 100) {
       ASSERT_GT(expected.events.size(), 20000u);
     }
@@ -130,7 +143,7 @@ TEST(LinePipeline, SmallFilesReadWithoutAThreadGiveTheSameLines) {
 TEST(LinePipeline, EmptyFileAndEndingEarly) {
   {
     StringFile empty("");
-    LinePipeline pipeline(empty, {});
+    LinePipeline pipeline(posix_env(), empty, {});
     PipelineLine line;
     EXPECT_FALSE(pipeline.next(&line));
     EXPECT_TRUE(pipeline.status().ok());
@@ -139,11 +152,63 @@ TEST(LinePipeline, EmptyFileAndEndingEarly) {
   // for while it is still far from the end.
   StringFile big(mixed_file(3));
   {
-    LinePipeline pipeline(big, {});
+    LinePipeline pipeline(posix_env(), big, {});
     PipelineLine line;
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(pipeline.next(&line));
   }
   EXPECT_LT(big.reads, 5);
+}
+
+// A file whose second read waits until the test opens a gate.
+class GatedFile final : public File {
+ public:
+  explicit GatedFile(std::string bytes) : file_(std::move(bytes)) {}
+  std::atomic<int> reads{0};
+  std::promise<void> second_read_started;
+
+  void open_gate() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    gate_.notify_all();
+  }
+  Status read_at(std::int64_t offset, void* buf, std::size_t n, std::size_t* got) override {
+    if (++reads == 2) {
+      second_read_started.set_value();
+      std::unique_lock<std::mutex> lock(mutex_);
+      gate_.wait(lock, [this] { return open_; });
+    }
+    return file_.read_at(offset, buf, n, got);
+  }
+  Status write_at(std::int64_t offset, const void* buf, std::size_t n) override {
+    return file_.write_at(offset, buf, n);
+  }
+  Status size(std::int64_t* out) override { return file_.size(out); }
+  Status truncate(std::int64_t size) override { return file_.truncate(size); }
+  Status sync() override { return file_.sync(); }
+  const std::string& path() const override { return file_.path(); }
+
+ private:
+  StringFile file_;
+  std::mutex mutex_;
+  std::condition_variable gate_;
+  bool open_ = false;
+};
+
+// Asked to stop while it waits for a block, the reading thread reads no further block
+// once that one has come, although batches are free to be filled.
+TEST(LinePipeline, TheReadingThreadStopsWithinTheBlockItIsReading) {
+  GatedFile file(mixed_file(11));
+  auto pipeline = std::make_unique<LinePipeline>(posix_env(), file, LineRules{});
+  file.second_read_started.get_future().wait();
+  // The gate opens a moment after the pipeline was asked to stop (its destructor does that
+  // first, then waits for the thread).
+  std::thread opener([&file] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    file.open_gate();
+  });
+  pipeline.reset();
+  opener.join();
+  EXPECT_EQ(file.reads, 2);
 }
 
 }  // namespace

@@ -129,3 +129,53 @@ TEST_F(PriceImportTest, TheCounterStartsAgainForEachFileOfASet) {
 
 }  // namespace
 }  // namespace dn
+
+namespace dn {
+namespace {
+
+// RABATT.DAT cut behind its first group: the entries of M80 and Z25 point behind its end.
+// An import that needs one of them cannot compute the net price and must not write one
+// without the group: it ends with result code 2, says why, and the article keeps its price
+// (the price import) or is not added (the article import).
+TEST_F(PriceImportTest, ADiscountGroupThatCannotBeReadEndsTheImport) {
+  dir.write("RABATT.DAT", dir.read("RABATT.DAT").substr(0, 52));
+  const std::string article_index = dir.read("ARTIKEL.IDX");
+  const std::string damaged =
+      dir.file("RABATT.DAT") + " ist besch\u00e4digt. Bitte die Dateien testen und reorganisieren.";
+  const struct {
+    const char* name;
+    Status (*run)(StoreSet&, Host&, ImportState&, const test::TempDir&);
+  } runs[] = {
+      {"prices",
+       [](StoreSet& s, Host& h, ImportState& st, const test::TempDir& d) {
+         d.write("DATPREIS.001", "P;A;1;1;20000;0;M80;\n");
+         std::int16_t currency = 1;
+         return import_prices(s, h, st, currency, d.file("DATPREIS.001"));
+       }},
+      {"articles",
+       [](StoreSet& s, Host& h, ImportState& st, const test::TempDir& d) {
+         d.write("NEU.001", "A;N;4;;;;1;;;10000;Z25;\n");
+         std::int16_t currency = 1;
+         ArticleImportOptions options;
+         options.interactive = true;
+         return import_articles(s, h, st, currency, d.file("NEU.001"), options);
+       }},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.name);
+    StoreSet fresh(posix_env(), dir.path());  // nothing of the file kept from before
+    ASSERT_TRUE(fresh.open_stores().ok());
+    test::RecordingHost h;
+    ImportState st;
+    const Status s = run.run(fresh, h, st, dir);
+    EXPECT_EQ(s.kind(), ErrorKind::damaged);
+    EXPECT_EQ(st.result_code, kResultNotRead);
+    ASSERT_EQ(h.messages.size(), 1u);
+    EXPECT_EQ(h.messages[0].text, damaged);
+    EXPECT_EQ(dir.read("ARTIKEL.IDX"), article_index);
+    EXPECT_EQ(stored("1").gross_price(), 10000);
+  }
+}
+
+}  // namespace
+}  // namespace dn

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "import/article_import.h"
+#include "stores/article_store.h"
+#include "support/fault_env.h"
 #include "support/same_bytes.h"
 #include "support/temp_dir.h"
 
@@ -64,10 +66,17 @@ struct Outcome {
   std::int16_t result = 0;
 };
 
-Outcome import(Env& env, const test::TempDir& dir, const std::string& delivery) {
+// block: the size of the blocks the article and text data files are written in (0: their
+// default), small ones to have many of them written by a thread.
+Outcome import(Env& env, const test::TempDir& dir, const std::string& delivery,
+               std::size_t block = 0) {
   dir.write("DATANORM.001", delivery);
   StoreSet stores(env, dir.path());
   EXPECT_TRUE(stores.open_stores().ok());
+  if (block != 0) {
+    stores.articles().keyed().data_file().set_block_size(block);
+    stores.texts().keyed().data_file().set_block_size(block);
+  }
   NullHost none;
   ImportState state;
   std::int16_t currency = 3;
@@ -78,14 +87,20 @@ Outcome import(Env& env, const test::TempDir& dir, const std::string& delivery) 
   return out;
 }
 
+// Stored behind (with the file read and the data files written on threads too), stored at
+// once, or tried behind where no thread can be started: the same files.
 TEST(TextSaver, TextsStoredBehindLandAsTextsStoredAtOnce) {
-  test::TempDir behind, at_once;
+  test::TempDir behind, at_once, no_thread;
   AtOnce plain;
+  test::NoThreadEnv threadless(posix_env());
   for (const std::string& delivery : {first_delivery(), second_delivery()}) {
-    ASSERT_TRUE(import(posix_env(), behind, delivery).status.ok());
+    ASSERT_TRUE(import(posix_env(), behind, delivery, 64u << 10).status.ok());
     ASSERT_TRUE(import(plain, at_once, delivery).status.ok());
-    for (const char* file : {kTextData, kTextIndex, kArticleData, kArticleIndex})
+    ASSERT_TRUE(import(threadless, no_thread, delivery, 64u << 10).status.ok());
+    for (const char* file : {kTextData, kTextIndex, kArticleData, kArticleIndex}) {
       EXPECT_SAME_BYTES(behind.read(file), at_once.read(file)) << file;
+      EXPECT_SAME_BYTES(no_thread.read(file), at_once.read(file)) << file;
+    }
   }
   EXPECT_GT(behind.read(kTextIndex).size(), 4000u * kTextEntrySize);
 }

@@ -217,6 +217,9 @@ TEST(Crash, ArticleImportThatAddsKilledAnywhereKeepsTheOldArticles) {
     EXPECT_TRUE(killed) << where;
     kills += killed ? 1 : 0;
     expect_old_content_kept(dir.path(), before, after, where);
+    // Killed while the renamed article index was being made durable, the run has done its
+    // work; any earlier kill leaves the old state, and the import run again stores it all.
+    if (test::store_content(dir.path()) == after) continue;
     import_into(dir.path(), input.file("SECOND.001"));
     EXPECT_EQ(test::store_content(dir.path()), after) << where << ", then imported again";
   }

@@ -343,6 +343,40 @@ TEST_F(Options, TheStoreTestReportsEveryBadEntry) {
   EXPECT_EQ(view.text('{', "2"), "zwei");
 }
 
+// Article 200 names a long text of its own whose entry points behind the end of TEXT.DAT:
+// the export cannot give the article whole, leaves it out and says so; the search over the
+// fields, which needs no long text, finds it. Once the texts are reorganised, the entry is
+// gone, the store test passes, and the export gives every article (200 without a text).
+TEST_F(Options, AnArticleWhoseLongTextCannotBeReadIsCountedByTheExport) {
+  test::write_article_store(data_, {{"100", "Kabel NYM"}, {"200", "Kabel alt"}});
+  std::string records = data_.read("ARTIKEL.DAT");
+  records.replace(302 + 204, 4, test::le32(1));  // article 200 has a long text of its own
+  data_.write("ARTIKEL.DAT", records);
+  data_.write("TEXT.IDX", test::le32(0) + "}200" + std::string(14, '\0') + test::le32(5000));
+  data_.write("TEXT.DAT", "");
+  Outcome o = run({"--export", "out.txt"});
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_EQ(o.err,
+            "1 Artikel konnte nicht gelesen werden. Bitte die Dateien testen und "
+            "reorganisieren.\n");
+  EXPECT_EQ(data_.read("out.txt").find("\r\n200\t"), std::string::npos);
+  o = run({"--search", "kabel", "--alle"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.out, "100, Kabel NYM\n200, Kabel alt\n2 Artikel gefunden\n");
+
+  o = run({"--test"});
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_EQ(o.err, "Probleme mit Text Nr: }200\nTest beendet !\n");
+  o = run({"--reorganise", "texte"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.err, "Text }200 nicht vorhanden !\n");
+  EXPECT_EQ(run({"--test"}).exit_code, 0);
+  o = run({"--export", "out.txt"});
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.err, "");
+  EXPECT_NE(data_.read("out.txt").find("\r\n200\tKabel alt\t"), std::string::npos);
+}
+
 TEST_F(EndToEnd, AnArticleFileIsImportedWithoutADisplay) {
   data_.write("DATANORM.001", "A;N;4711;;Leuchte;;1;;Stck;10000;\r\nB;N;4711;Typ;\r\n");
   Outcome o = run({"3", "DATANORM.001"});

@@ -9,46 +9,12 @@
 #include <random>
 
 #include "stores/records.h"
+#include "support/fault_env.h"
 #include "support/same_bytes.h"
 #include "support/temp_dir.h"
 
 namespace dn {
 namespace {
-
-// Bulk work keeps appended and rewritten records in memory: reads in between must see the
-// newest bytes, and the file must end up as if every write had gone straight to it.
-TEST(KeyedStore, BulkWritesReadBackAndLandAsWritten) {
-  test::TempDir dir;
-  KeyedStore store(
-      posix_env(), dir.path(),
-      StoreLayout{kArticleIndex, kArticleData, kArticleEntrySize, kArticleKeySize, false});
-  ASSERT_TRUE(store.create_or_open().ok());
-  std::string model(200000, 'x');
-  ASSERT_TRUE(store.write_data(0, model.data(), model.size()).ok());
-  store.begin_bulk();
-  std::mt19937 rng(9);
-  for (int i = 0; i < 3000; ++i) {
-    const std::size_t n = 1 + rng() % 400;
-    // Mostly in place, sometimes appended behind the end, sometimes overlapping.
-    std::size_t at = rng() % (model.size() + 100);
-    std::string bytes(n, static_cast<char>('a' + i % 26));
-    ASSERT_TRUE(store.write_data(static_cast<std::int64_t>(at), bytes.data(), n).ok());
-    if (at + n > model.size()) model.resize(at + n, '\0');
-    model.replace(at, n, bytes);
-    if (i % 50 == 0) {
-      const std::size_t from = rng() % model.size();
-      const std::size_t len = std::min<std::size_t>(1 + rng() % 2000, model.size() - from);
-      std::string got(len, '?');
-      ASSERT_TRUE(store.read_data(static_cast<std::int64_t>(from), got.data(), len).ok());
-      const std::string want = model.substr(from, len);
-      std::size_t first = 0;
-      while (first < len && got[first] == want[first]) ++first;
-      ASSERT_EQ(first, len) << "read at " << from << " after write " << i;
-    }
-  }
-  ASSERT_TRUE(store.end_bulk().ok());
-  EXPECT_SAME_BYTES(dir.read(kArticleData), model);
-}
 
 // The index file and the data file as the store's own writes leave them, written down the
 // simplest way: every write-back puts the header and all entries over the front of the file
@@ -166,76 +132,11 @@ TEST(KeyedStore, AWriteBackLeavesWhatTheLastOneWroteBehindTheEntries) {
             test::le32(1) + entry('a', 156) + entry('b', 0) + entry('d', 104));
 }
 
-// Blocks of appended records are written behind the work: records still in flight are read
-// and rewritten meanwhile, and the file ends up as if every write had gone straight to it.
-TEST(KeyedStore, AppendsWrittenBehindReadBackAndLandAsWritten) {
-  ASSERT_TRUE(posix_env().concurrent_calls());
-  test::TempDir dir;
-  KeyedStore store(
-      posix_env(), dir.path(),
-      StoreLayout{kArticleIndex, kArticleData, kArticleEntrySize, kArticleKeySize, false});
-  ASSERT_TRUE(store.create_or_open().ok());
-  store.begin_bulk();
-  std::string model;
-  std::mt19937 rng(5);
-  constexpr std::size_t kRecord = 302;
-  for (int i = 0; model.size() < (30u << 20); ++i) {
-    std::string record(kRecord, static_cast<char>('a' + i % 26));
-    std::memcpy(record.data(), &i, sizeof i);
-    ASSERT_TRUE(
-        store.write_data(static_cast<std::int64_t>(model.size()), record.data(), kRecord).ok());
-    model += record;
-    if (i % 7 == 0) {
-      // A record a little or far behind: pending, in flight or on disk.
-      const std::size_t records = model.size() / kRecord;
-      const std::size_t back = rng() % 2 ? rng() % 40000 : rng() % records;
-      const std::size_t at = (records - 1 - std::min(back, records - 1)) * kRecord;
-      std::string got(kRecord, '?');
-      ASSERT_TRUE(store.read_data(static_cast<std::int64_t>(at), got.data(), kRecord).ok());
-      ASSERT_SAME_BYTES(got, model.substr(at, kRecord)) << "record at " << at;
-      got[200] = static_cast<char>(i);
-      ASSERT_TRUE(store.write_data(static_cast<std::int64_t>(at), got.data(), kRecord).ok());
-      model.replace(at, kRecord, got);
-    }
-  }
-  ASSERT_TRUE(store.end_bulk().ok());
-  EXPECT_SAME_BYTES(dir.read(kArticleData), model);
-}
-
-// A data file that runs full behind some offset, in an Env that lets it be written behind.
-class FullDiskBehind final : public EnvWrapper {
- public:
-  explicit FullDiskBehind(std::int64_t limit) : EnvWrapper(posix_env()), limit_(limit) {}
-  bool concurrent_calls() const override { return true; }
-  Status open_file(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override {
-    Status s = EnvWrapper::open_file(path, mode, out);
-    if (s.ok() && path.ends_with(kArticleData))
-      *out = std::make_unique<LimitedFile>(std::move(*out), limit_);
-    return s;
-  }
-
- private:
-  class LimitedFile final : public FileWrapper {
-   public:
-    LimitedFile(std::unique_ptr<File> f, std::int64_t limit)
-        : FileWrapper(std::move(f)), limit_(limit) {}
-    Status write_at(std::int64_t offset, const void* buf, std::size_t n) override {
-      if (offset + static_cast<std::int64_t>(n) > limit_)
-        return Status::error(ErrorKind::no_space, path(), ENOSPC, Operation::write);
-      return FileWrapper::write_at(offset, buf, n);
-    }
-
-   private:
-    std::int64_t limit_;
-  };
-  std::int64_t limit_;
-};
-
 // A block that fails while written behind fails the store's next use of the data file and
 // leaves the index file alone: nothing names the records that were lost.
 TEST(KeyedStore, AFailedWriteBehindIsReportedAndNoIndexNamesItsRecords) {
   test::TempDir dir;
-  FullDiskBehind env(12 << 20);
+  test::FullDiskBehind env(12 << 20, kArticleData);
   KeyedStore store(
       env, dir.path(),
       StoreLayout{kArticleIndex, kArticleData, kArticleEntrySize, kArticleKeySize, false});
@@ -255,6 +156,29 @@ TEST(KeyedStore, AFailedWriteBehindIsReportedAndNoIndexNamesItsRecords) {
   EXPECT_EQ(failed.kind(), ErrorKind::no_space) << failed.to_string();
   EXPECT_EQ(dir.read(kArticleIndex), index_before);
   EXPECT_LE(dir.read(kArticleData).size(), 12u << 20);
+}
+
+}  // namespace
+}  // namespace dn
+
+namespace dn {
+namespace {
+
+// A record longer than the read's own buffer is refused with a reason, not without one.
+TEST(KeyedStore, AReadOfARecordTooLongToTakeSaysWhy) {
+  test::TempDir dir;
+  dir.write(kDiscountIndex, test::le32(0) + std::string("R1\0\0\0\0", 6) + test::le32(0));
+  dir.write(kDiscountData, std::string(1000, 'r'));
+  KeyedStore store(
+      posix_env(), dir.path(),
+      StoreLayout{kDiscountIndex, kDiscountData, kDiscountEntrySize, kDiscountKeySize, false});
+  ASSERT_TRUE(store.create_or_open().ok());
+  char buf[600];
+  char entry[kDiscountEntrySize];
+  Status error;
+  EXPECT_FALSE(store.read_entry_record(0, buf, sizeof buf, entry, &error));
+  EXPECT_EQ(error.kind(), ErrorKind::bad_input);
+  EXPECT_TRUE(store.read_entry_record(0, buf, 512, entry, &error));
 }
 
 }  // namespace

@@ -151,6 +151,65 @@ TEST(TextStore, ANegativeBodyLengthStoresNoBodyAndTheLongestBodyEndsInANul) {
   EXPECT_EQ(dat.back(), '\0');
 }
 
+// Writing over a text with a longer body never runs into the text behind it: the body is
+// appended and the entry moves to it, in file mode at once and in memory mode at the flush;
+// a body that fits is written in place. The old bytes stay as dead space.
+TEST(TextStore, ALongerBodyWrittenOverATextIsAppendedAndItsEntryMoved) {
+  const std::string entry1 = "{1" + std::string(16, '\0');
+  const std::string entry2 = "{2" + std::string(16, '\0');
+  const std::string text1 = entry1.substr(0, 17) + "N" + test::le16(3) + std::string("ab\0", 3);
+  const std::string text2 = entry2.substr(0, 17) + "N" + test::le16(3) + std::string("cd\0", 3);
+  for (const bool in_memory : {false, true}) {
+    SCOPED_TRACE(in_memory ? "memory mode" : "file mode");
+    TempDir dir;
+    dir.write("TEXT.IDX", test::le32(1) + entry1 + test::le32(0) + entry2 + test::le32(23));
+    dir.write("TEXT.DAT", text1 + text2);
+    TextStore store(posix_env(), dir.path());
+    ASSERT_TRUE(store.open().ok());
+    store.set_in_memory(in_memory);
+    TextKey key;
+    ASSERT_TRUE(store.text_read(&key, 0, TextStore::key_only));
+    std::memcpy(store.text_block(), "xy", 3);  // as long as the stored body: in place
+    key.set_body_length(3);
+    std::int32_t pos = -1;
+    ASSERT_TRUE(store.text_write(key, &pos, false).ok());
+    std::memcpy(store.text_block(), "longer", 7);
+    key.set_body_length(7);
+    ASSERT_TRUE(store.text_write(key, &pos, false).ok());
+    EXPECT_EQ(pos, 0);
+    if (in_memory) {
+      ASSERT_TRUE(store.text_flush_index().ok());
+    }
+
+    const std::string moved = entry1.substr(0, 17) + "N" + test::le16(7) + "longer" + '\0';
+    EXPECT_EQ(dir.read("TEXT.DAT"), text1.substr(0, 20) + "xy" + '\0' + text2 + moved);
+    EXPECT_EQ(dir.read("TEXT.IDX"),
+              test::le32(1) + entry1 + test::le32(46) + entry2 + test::le32(23));
+    std::string body;
+    ASSERT_TRUE(store.text_read(&key, 1, &body));
+    EXPECT_EQ(body, "cd");
+    ASSERT_TRUE(store.text_read(&key, 0, &body));
+    EXPECT_EQ(body, "longer");
+  }
+}
+
+// The text read last was removed since: a longer body has no entry to move and is refused.
+TEST(TextStore, ALongerBodyForATextNoLongerStoredIsRefused) {
+  Fixture f;
+  f.put('{', "1", "ab");
+  f.put('{', "2", "cd");
+  TextKey key;
+  ASSERT_TRUE(f.store.text_read(&key, 0, TextStore::key_only));
+  std::int32_t pos = 0;
+  ASSERT_TRUE(f.store.text_remove(&pos).ok());
+  const std::string dat = f.dir.read("TEXT.DAT");
+  std::memcpy(f.store.text_block(), "longer", 7);
+  key.set_body_length(7);
+  EXPECT_EQ(f.store.text_write(key, &pos, false).kind(), ErrorKind::bad_input);
+  EXPECT_EQ(f.dir.read("TEXT.DAT"), dat);
+  EXPECT_EQ(f.store.text_last(), 0);
+}
+
 TEST(TextStore, DamagedTextsReadAsNotFound) {
   struct Row {
     const char* name;

@@ -15,19 +15,14 @@
 namespace dn::gui {
 
 bool delete_all_data(Session& session, QtHost& host) {
-  if (!host.ask_yes_no(kCaption,
-                       "Wollen Sie wirklich alle\nmomentan eingelesenen Daten l\u00f6schen?",
-                       Icon::question, false)) {
+  if (!host.ask_yes_no(kCaption, kDeleteAllQuestion, Icon::question, false)) {
     return false;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const Status s = session.stores().delete_all_data();
   QApplication::restoreOverrideCursor();
   if (!s.ok()) {
-    host.show_message(
-        kCaption,
-        "Die Daten konnten nicht vollst\u00e4ndig gel\u00f6scht werden. " + describe_failure(s),
-        Icon::warning);
+    host.show_message(kCaption, delete_all_failed_text(s), Icon::warning);
   }
   return true;
 }
@@ -76,14 +71,10 @@ void write_index_listings_of(Session& session, QtHost& host, QWidget* owner) {
       });
   QApplication::restoreOverrideCursor();
   if (!s.ok()) {
-    host.show_message(kCaption,
-                      "Die Indexlisten konnten nicht geschrieben werden. " + describe_failure(s),
-                      Icon::warning);
+    host.show_message(kCaption, index_listings_failed_text(s), Icon::warning);
     return;
   }
-  host.show_message(kCaption,
-                    format_text("Die Indexlisten %s und %s stehen im Datenverzeichnis.",
-                                kTextListingName, kArticleListingName),
+  host.show_message(kCaption, index_listings_written_text(kTextListingName, kArticleListingName),
                     Icon::information);
 }
 

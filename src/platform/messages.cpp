@@ -178,6 +178,19 @@ std::string article_not_saved_text(const Status& failure) {
   return "Der Artikel konnte nicht gespeichert werden. " + describe_failure(failure);
 }
 
+std::string delete_all_failed_text(const Status& failure) {
+  return "Die Daten konnten nicht vollständig gelöscht werden. " + describe_failure(failure);
+}
+
+std::string index_listings_failed_text(const Status& failure) {
+  return "Die Indexlisten konnten nicht geschrieben werden. " + describe_failure(failure);
+}
+
+std::string index_listings_written_text(const char* text_listing, const char* article_listing) {
+  return format_text("Die Indexlisten %s und %s stehen im Datenverzeichnis.", text_listing,
+                     article_listing);
+}
+
 std::string article_not_deleted_text(const Status& failure) {
   return "Der Artikel konnte nicht gelöscht werden. " + describe_failure(failure);
 }

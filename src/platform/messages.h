@@ -117,6 +117,19 @@ std::string price_out_of_range_text(const std::string& entry);
 // The export file could not be created or written.
 std::string export_failed_text(const Status& failure);
 
+// ---------------------------------------------------------------- deleting all data, index listings
+
+// The question before every store is emptied.
+inline constexpr const char* kDeleteAllQuestion =
+    "Wollen Sie wirklich alle\nmomentan eingelesenen Daten löschen?";
+// Emptying the stores failed part-way.
+std::string delete_all_failed_text(const Status& failure);
+// The index listings could not be written.
+std::string index_listings_failed_text(const Status& failure);
+// The index listings were written, e.g. "Die Indexlisten TEXTIDX und ARTIDX stehen im
+// Datenverzeichnis."
+std::string index_listings_written_text(const char* text_listing, const char* article_listing);
+
 // ---------------------------------------------------------------- reorganisation
 
 // The questions before a reorganisation started from the menu.

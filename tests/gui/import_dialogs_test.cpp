@@ -259,11 +259,6 @@ void ImportDialogsTest::nothingElseStartsWhileAnImportRuns() {
 }
 
 void ImportDialogsTest::fileChoiceStartsInTheDataDirWithTheFilterOfTheCommand() {
-  // On a heavily loaded machine the real file dialog sometimes never lists the directory and
-  // the test hangs; until that is understood it runs only when asked for.
-  if (qEnvironmentVariableIsEmpty("DATANORM_FILE_DIALOG_TEST")) {
-    QSKIP("set DATANORM_FILE_DIALOG_TEST=1 to drive the real file dialog");
-  }
   test::DataDir dir;
   // Lower case, as deliveries come just as often.
   dir.write("datpreis.001", "P;A;4711;1;500;;;;;;;\r\n");
@@ -277,7 +272,9 @@ void ImportDialogsTest::fileChoiceStartsInTheDataDirWithTheFilterOfTheCommand() 
   driver.on_file_dialog = [&](QFileDialog* files, const QStringList& listed) {
     seen << files->windowTitle() << files->selectedNameFilter()
          << QFileInfo(files->directory().absolutePath()).canonicalFilePath() << listed;
-    files->selectFile("datpreis.001");
+    // Typed into the name field, as a user does. (selectFile() leaves the field alone when it
+    // has the focus, which depends on when the window manager activated the dialog.)
+    files->findChild<QLineEdit*>("fileNameEdit")->setText("datpreis.001");
     QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
   };
   QString path_shown;

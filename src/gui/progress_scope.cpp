@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "platform/vector_state.h"
+
 namespace dn::gui {
 
 void InputHold::add_cancel_button(QAbstractButton* button) {
@@ -13,6 +15,7 @@ void InputHold::add_cancel_button(QAbstractButton* button) {
 bool InputHold::pump() {
   qApp->installEventFilter(this);
   QCoreApplication::processEvents();
+  clear_vector_upper_state();  // the painting may have left it dirty for the core's work
   qApp->removeEventFilter(this);
   const bool cancel = cancel_;
   cancel_ = false;
@@ -61,6 +64,7 @@ bool InputHold::eventFilter(QObject* watched, QEvent* event) {
 ProgressScope::ProgressScope(QtHost& host, ProgressView& view) : host_(host) {
   host_.set_progress_view(&view);
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  clear_vector_upper_state();
 }
 
 ProgressScope::~ProgressScope() {

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "platform/messages.h"
+#include "platform/vector_state.h"
 
 namespace dn::gui {
 
@@ -41,6 +42,7 @@ void QtHost::show_message(const std::string& caption, const std::string& text, I
                   QMessageBox::Ok, owner_);
   ArrowCursor arrow;
   box.exec();
+  clear_vector_upper_state();
 }
 
 bool QtHost::ask_yes_no(const std::string& caption, const std::string& text, Icon icon,
@@ -49,7 +51,9 @@ bool QtHost::ask_yes_no(const std::string& caption, const std::string& text, Ico
                   QMessageBox::Yes | QMessageBox::No, owner_);
   box.setDefaultButton(default_no ? QMessageBox::No : QMessageBox::Yes);
   ArrowCursor arrow;
-  return box.exec() == QMessageBox::Yes;
+  const bool yes = box.exec() == QMessageBox::Yes;
+  clear_vector_upper_state();
+  return yes;
 }
 
 void QtHost::show_counter(Counter counter, long value) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/env.h"
+#include "platform/vector_state.h"
 
 namespace dn {
 
@@ -170,7 +171,11 @@ Env& posix_env() {
 
 Status Env::start_thread(std::function<void()> work, std::thread* out) {
   try {
-    *out = std::thread(std::move(work));
+    // The new thread starts with the vector state of this one (vector_state.h).
+    *out = std::thread([work = std::move(work)] {
+      clear_vector_upper_state();
+      work();
+    });
   } catch (const std::system_error& e) {
     return Status::error(ErrorKind::io, std::string(), e.code().value(), "start thread");
   }

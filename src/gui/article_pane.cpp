@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -10,6 +9,7 @@
 #include "gui/article_fields.h"
 #include "gui/edit_dialog.h"
 #include "gui/search_dialog.h"
+#include "gui/wait_cursor.h"
 #include "platform/messages.h"
 #include "shell/commands.h"
 #include "ui_ARTIKEL.h"
@@ -171,10 +171,12 @@ void ArticlePane::run_command(int id) {
 }
 
 void ArticlePane::step(StepDirection direction) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   std::int64_t unreadable = 0;
-  const bool moved = browser_.step(direction, &unreadable);
-  QApplication::restoreOverrideCursor();
+  bool moved = false;
+  {
+    WaitCursor wait;
+    moved = browser_.step(direction, &unreadable);
+  }
   if (moved) refresh();
   if (unreadable > 0) {
     host_.show_message(kCaption, unreadable_articles_text(unreadable), Icon::warning);

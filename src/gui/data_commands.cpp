@@ -6,9 +6,11 @@
 
 #include "browse/export.h"
 #include "gui/print_dialog.h"
+#include "gui/wait_cursor.h"
 #include "maintenance/reorganise.h"
 #include "maintenance/store_test.h"
 #include "platform/messages.h"
+#include "platform/vector_state.h"
 #include "shell/commands.h"
 #include "shell/index_listing.h"
 
@@ -18,9 +20,11 @@ bool delete_all_data(Session& session, QtHost& host) {
   if (!host.ask_yes_no(kCaption, kDeleteAllQuestion, Icon::question, false)) {
     return false;
   }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const Status s = session.stores().delete_all_data();
-  QApplication::restoreOverrideCursor();
+  Status s;
+  {
+    WaitCursor wait;
+    s = session.stores().delete_all_data();
+  }
   if (!s.ok()) {
     host.show_message(kCaption, delete_all_failed_text(s), Icon::warning);
   }
@@ -59,17 +63,20 @@ void run_maintenance(int command, Session& session, QtHost& host, QWidget* owner
 }
 
 void write_index_listings_of(Session& session, QtHost& host, QWidget* owner) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const Status s =
-      write_index_listings(session.stores(), session.data_dir(), [owner](const std::string& text) {
-        QMessageBox box(QMessageBox::NoIcon, kDisorderCaption, QString::fromStdString(text),
-                        QMessageBox::Ok | QMessageBox::Cancel, owner);
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-        const bool go_on = box.exec() == QMessageBox::Ok;
-        QApplication::restoreOverrideCursor();
-        return go_on;
-      });
-  QApplication::restoreOverrideCursor();
+  Status s;
+  {
+    WaitCursor wait;
+    s = write_index_listings(
+        session.stores(), session.data_dir(), [owner](const std::string& text) {
+          QMessageBox box(QMessageBox::NoIcon, kDisorderCaption, QString::fromStdString(text),
+                          QMessageBox::Ok | QMessageBox::Cancel, owner);
+          QApplication::setOverrideCursor(Qt::ArrowCursor);
+          const bool go_on = box.exec() == QMessageBox::Ok;
+          QApplication::restoreOverrideCursor();
+          clear_vector_upper_state();
+          return go_on;
+        });
+  }
   if (!s.ok()) {
     host.show_message(kCaption, index_listings_failed_text(s), Icon::warning);
     return;

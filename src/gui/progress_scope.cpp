@@ -63,12 +63,9 @@ bool InputHold::eventFilter(QObject* watched, QEvent* event) {
 
 ProgressScope::ProgressScope(QtHost& host, ProgressView& view) : host_(host) {
   host_.set_progress_view(&view);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  clear_vector_upper_state();
 }
 
 ProgressScope::~ProgressScope() {
-  QApplication::restoreOverrideCursor();
   host_.set_progress_view(nullptr);
 }
 

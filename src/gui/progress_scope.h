@@ -22,6 +22,7 @@
 #include <QPointer>
 
 #include "gui/qt_host.h"
+#include "gui/wait_cursor.h"
 
 class QAbstractButton;
 
@@ -61,6 +62,7 @@ class ProgressScope {
 
  private:
   QtHost& host_;
+  WaitCursor wait_;
 };
 
 }  // namespace dn::gui

@@ -1,11 +1,11 @@
 #include "gui/selection_dialog.h"
 
-#include <QApplication>
 
 #include "browse/selection_command.h"
 #include "gui/article_fields.h"
 #include "gui/article_pane.h"
 #include "gui/screen_place.h"
+#include "gui/wait_cursor.h"
 #include "ui_ARTIKELAUSWAHL.h"
 
 namespace dn::gui {
@@ -47,9 +47,11 @@ void run_selection(ArticlePane& pane, Config config, Host& host, QWidget* owner)
   if (browser.store_empty()) return;
   SelectionDialog dialog(browser.selection_criteria, std::move(config), owner);
   if (dialog.exec() != QDialog::Accepted) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool found = apply_selection(browser, dialog.criteria(), host);
-  QApplication::restoreOverrideCursor();
+  bool found = false;
+  {
+    WaitCursor wait;
+    found = apply_selection(browser, dialog.criteria(), host);
+  }
   if (found) pane.refresh();
 }
 

@@ -43,7 +43,7 @@ namespace {
 
 // Pieces of 4, then 5, then 3 characters of the numbers of the last articles, each tried
 // with the search over all fields until one is found in 300 to 499 articles; else the
-// piece found most often below 500.
+// piece found most often below 500; else (at most 16 pieces are tried) the last number.
 std::string pick_term(dn::StoreSet& stores) {
   const dn::KeyedStore& index = stores.articles().keyed();
   const std::int32_t last = index.last();
@@ -58,7 +58,7 @@ std::string pick_term(dn::StoreSet& stores) {
       for (std::size_t at = 0; at + length <= number.size(); ++at) {
         const std::string piece = number.substr(at, length);
         if (std::find(tried.begin(), tried.end(), piece) != tried.end()) continue;
-        if (tried.size() >= 16) return best;
+        if (tried.size() >= 16) break;
         tried.push_back(piece);
         const std::size_t hits = dn::search_articles(stores, piece, all, host).hits.size();
         if (hits < dn::kSearchLimit && hits > best_hits) {
@@ -67,8 +67,13 @@ std::string pick_term(dn::StoreSet& stores) {
         }
         if (best_hits >= 300) return best;
       }
+      if (tried.size() >= 16) break;
     }
+    if (tried.size() >= 16) break;
   }
+  // Every piece tried is in 500 articles or more (numbers that share their digits): the
+  // last number itself still makes the scan run through the whole store.
+  if (best.empty() && last >= 0) best = dn::field_text(index.entry(last), dn::kArticleKeySize);
   return best;
 }
 

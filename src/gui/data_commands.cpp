@@ -1,6 +1,5 @@
 #include "gui/data_commands.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 
@@ -10,7 +9,6 @@
 #include "maintenance/reorganise.h"
 #include "maintenance/store_test.h"
 #include "platform/messages.h"
-#include "platform/vector_state.h"
 #include "shell/commands.h"
 #include "shell/index_listing.h"
 
@@ -68,13 +66,10 @@ void write_index_listings_of(Session& session, QtHost& host, QWidget* owner) {
     WaitCursor wait;
     s = write_index_listings(
         session.stores(), session.data_dir(), [owner](const std::string& text) {
+          ArrowCursor arrow;
           QMessageBox box(QMessageBox::NoIcon, kDisorderCaption, QString::fromStdString(text),
                           QMessageBox::Ok | QMessageBox::Cancel, owner);
-          QApplication::setOverrideCursor(Qt::ArrowCursor);
-          const bool go_on = box.exec() == QMessageBox::Ok;
-          QApplication::restoreOverrideCursor();
-          clear_vector_upper_state();
-          return go_on;
+          return box.exec() == QMessageBox::Ok;
         });
   }
   if (!s.ok()) {

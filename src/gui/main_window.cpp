@@ -1,7 +1,6 @@
 #include "gui/main_window.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -26,6 +25,7 @@
 #include "gui/screen_place.h"
 #include "gui/selection_dialog.h"
 #include "gui/settings_dialogs.h"
+#include "gui/wait_cursor.h"
 #include "shell/clipboard_text.h"
 #include "shell/commands.h"
 #include "shell/file_choice.h"
@@ -221,11 +221,10 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::copy_article() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  WaitCursor wait;
   const std::string text = clipboard_text(pane_->browser().current(), session_.prices);
   host_.beep();
   QGuiApplication::clipboard()->setText(from_ansi(text));
-  QApplication::restoreOverrideCursor();
 }
 
 void MainWindow::show_about() {

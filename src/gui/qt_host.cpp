@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "gui/wait_cursor.h"
 #include "platform/messages.h"
-#include "platform/vector_state.h"
 
 namespace dn::gui {
 
@@ -26,34 +26,22 @@ QMessageBox::Icon box_icon(Icon icon) {
   return QMessageBox::NoIcon;
 }
 
-// The arrow for the length of a question or message, over the wait cursor of an operation.
-class ArrowCursor {
- public:
-  ArrowCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-  ~ArrowCursor() { QApplication::restoreOverrideCursor(); }
-  ArrowCursor(const ArrowCursor&) = delete;
-  ArrowCursor& operator=(const ArrowCursor&) = delete;
-};
-
 }  // namespace
 
 void QtHost::show_message(const std::string& caption, const std::string& text, Icon icon) {
+  ArrowCursor arrow;
   QMessageBox box(box_icon(icon), QString::fromStdString(caption), QString::fromStdString(text),
                   QMessageBox::Ok, owner_);
-  ArrowCursor arrow;
   box.exec();
-  clear_vector_upper_state();
 }
 
 bool QtHost::ask_yes_no(const std::string& caption, const std::string& text, Icon icon,
                         bool default_no) {
+  ArrowCursor arrow;
   QMessageBox box(box_icon(icon), QString::fromStdString(caption), QString::fromStdString(text),
                   QMessageBox::Yes | QMessageBox::No, owner_);
   box.setDefaultButton(default_no ? QMessageBox::No : QMessageBox::Yes);
-  ArrowCursor arrow;
-  const bool yes = box.exec() == QMessageBox::Yes;
-  clear_vector_upper_state();
-  return yes;
+  return box.exec() == QMessageBox::Yes;
 }
 
 void QtHost::show_counter(Counter counter, long value) {

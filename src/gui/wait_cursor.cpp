@@ -15,4 +15,13 @@ WaitCursor::~WaitCursor() {
   QApplication::restoreOverrideCursor();
 }
 
+ArrowCursor::ArrowCursor() {
+  QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+ArrowCursor::~ArrowCursor() {
+  QApplication::restoreOverrideCursor();
+  clear_vector_upper_state();
+}
+
 }  // namespace dn::gui

@@ -40,7 +40,7 @@ struct FieldWidth {
 constexpr FieldWidth kFieldWidths[] = {
     {control::article_number, 15, 15},    {control::catalogue_page, 8, 8},
     {control::type, 40, 40, true},        {control::short_text1, 40, 40, true},
-    {control::short_text2, 40, 40, true}, {control::main_group, 20, 20},
+    {control::short_text2, 40, 40, true}, {control::main_group, 40, 24},
     {control::product_group, 40, 24},     {control::supplier, 20, 20},
     {control::discount, 40, 24},          {control::ean, 14, 14},
     {control::gross_price, 12, 12},       {control::net_price, 12, 12},
